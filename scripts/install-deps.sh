@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing vorn need.
+# As root it runs apt-get; otherwise it prints the command to run.
+set -eu
+
+packages=(cmake ninja-build g++ gcc clang make bison m4 libgtest-dev)
+
+missing=()
+for pkg in "${packages[@]}"; do
+	if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+		missing+=("$pkg")
+	fi
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+	export DEBIAN_FRONTEND=noninteractive
+	apt-get update -qq
+	apt-get install -y -qq "${missing[@]}"
+else
+	echo "vorn needs these Debian packages: ${missing[*]}"
+	echo "Install them with:"
+	echo "  sudo apt-get install -y ${missing[*]}"
+	exit 1
+fi
