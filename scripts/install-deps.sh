@@ -3,7 +3,7 @@
 # As root it runs apt-get; otherwise it prints the command to run.
 set -eu
 
-packages=(cmake ninja-build g++ gcc clang make bison m4 libgtest-dev)
+packages=(cmake ninja-build g++ gcc clang make bison m4 libgtest-dev man-db pkgconf)
 
 missing=()
 for pkg in "${packages[@]}"; do
