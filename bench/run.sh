@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# vorn benchmarks, run by hand (make bench), never in CI.
+#  1. Throughput of a generated C tokenizer (bench/ctok.l) over some tens of
+#     MB of C source, for each table mode, in MB/s.
+#  2. Generator run time and peak memory on large specifications: thousands
+#     of keyword rules, and many overlapping character classes.
+# usage: bench/run.sh [VORN]   (needs python3 for the timing)
+set -eu
+vorn=$(realpath "${1:-build/vorn}")
+here=$(cd "$(dirname "$0")" && pwd)
+work=${BENCH_WORK:-$(mktemp -d)}
+mb=${BENCH_MB:-40}
+cc=${CC:-cc}
+mkdir -p "$work"
+cd "$work"
+
+# measure CMD...: prints "seconds peak-KiB" of the command (stdout discarded).
+measure() {
+	python3 - "$@" <<'PY'
+import resource, subprocess, sys, time
+t = time.perf_counter()
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stdin=sys.stdin, check=True)
+dt = time.perf_counter() - t
+print(f"{dt:.3f} {resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss}")
+PY
+}
+
+# The input: C headers of this machine, repeated up to the wanted size.
+if [ ! -s input.c ]; then
+	find /usr/include -name '*.h' -size -200k | sort | head -400 | xargs cat >seed.c
+	: >input.c
+	while [ "$(stat -c %s input.c)" -lt $((mb * 1024 * 1024)) ]; do cat seed.c >>input.c; done
+fi
+size=$(stat -c %s input.c)
+printf '\nScanner throughput on %.1f MB of C source\n' "$(echo "$size / 1048576" | bc -l)"
+printf '%-8s %10s %10s %12s\n' mode "gen (s)" "scan (s)" "MB/s"
+for mode in -Cem -Cf -CF -C -Ce -Cm -Cfe -CFe -Ca -Cr; do
+	read -r gen _ < <(measure "$vorn" $mode -o "ctok$mode.c" "$here/ctok.l")
+	"$cc" -O2 -o "ctok$mode" "ctok$mode.c"
+	read -r secs _ < <(measure "./ctok$mode" <input.c)
+	printf '%-8s %10s %10s %12.1f\n' "$mode" "$gen" "$secs" "$(echo "$size / 1048576 / $secs" | bc -l)"
+done
+
+# Keyword specifications: n distinct keywords, then an identifier rule.
+keywords() {
+	python3 - "$1" <<'PY'
+import random, sys
+n = int(sys.argv[1])
+random.seed(7)
+words = set()
+while len(words) < n:
+    words.add("".join(random.choice("abcdefghijklmnopqrstuvwxyz") for _ in range(random.randint(4, 10))))
+print("%%")
+for w in sorted(words):
+    print(w + "\treturn 1;")
+print("[a-z]+\treturn 2;")
+print(".|\\n\t;")
+PY
+}
+# Overlapping classes: rule i matches [c_i-c_j]x_i for shifting ranges.
+classes() {
+	python3 - "$1" <<'PY'
+import sys
+n = int(sys.argv[1])
+print("%%")
+for i in range(n):
+    lo, hi = 33 + i % 90, 33 + (i * 7) % 90
+    lo, hi = min(lo, hi), max(lo, hi)
+    print("[\\x%02x-\\x%02x][\\x%02x-\\x%02x]%d\treturn %d;" % (lo, hi, hi, min(hi + 5, 126), i, i + 1))
+print(".|\\n\t;")
+PY
+}
+
+printf '\nGenerator on large specifications\n'
+printf '%-24s %10s %12s\n' specification "time (s)" "peak (MiB)"
+for n in 1000 2000 4000; do
+	keywords "$n" >kw$n.l
+	read -r secs kib < <(measure "$vorn" -Ca -o kw$n.c kw$n.l)
+	printf '%-24s %10s %12.1f\n' "$n keywords (-Ca)" "$secs" "$(echo "$kib / 1024" | bc -l)"
+done
+for n in 200 400; do
+	classes "$n" >cl$n.l
+	read -r secs kib < <(measure "$vorn" -o cl$n.c cl$n.l)
+	printf '%-24s %10s %12.1f\n' "$n overlapping classes" "$secs" "$(echo "$kib / 1024" | bc -l)"
+done
+echo
+echo "(work files in $work)"
