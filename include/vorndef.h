@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <regex.h>
+
 #include "config.h"
 
 #if defined(__GNUC__)
@@ -45,11 +47,17 @@ int vorn_main(int argc, char **argv);
 
 extern int outfile_created;     /* set once the output file is open on stdout */
 
+/* Driver errors: "%s: %s\n" behind program_name, then vornend(1). */
 [[noreturn]] void vornerror(const char *msg);
 [[noreturn]] void lerrif(const char *fmt, int arg);
 [[noreturn]] void lerrsf(const char *fmt, const char *arg);
+/* Internal errors: "fatal internal error", then a jump with 2, no clean-up. */
 [[noreturn]] void vornfatal(const char *msg);
 [[noreturn]] void lerrsf_fatal(const char *fmt, const char *arg);
+/* Messages about the specification: "%s:%d: %s\n" with infilename and a
+ * line (linenum unless given).  synerr marks the run as failed (checked
+ * after the parse); warnings are dropped under nowarn.  Formatted texts
+ * are cut at MAXLINE - 1 characters. */
 void line_pinpoint(const char *msg, int line);
 void pinpoint_message(const char *msg);
 void format_pinpoint_message(const char *fmt, const char *arg);
@@ -124,54 +132,532 @@ extern char **input_files;
 extern int num_input_files;
 extern const char *vorn_version;
 
+/* Defaults, command line, first input file, counters, first allocations.
+ * Ends the run for --help, --version and command-line errors. */
 void vorninit(int argc, char **argv);
+/* Prints the help text to standard output. */
 void usage();
+/* The part of path after its last "/"; with strip_ext the last "." after
+ * that point is overwritten with a NUL. */
 char *basename2(char *path, int strip_ext);
 
 // ======================================================================
 // Driver: option checks, input phase, end-of-run report
 // ======================================================================
 
+extern FILE *backing_up_file;   /* -b report "lex.backup"; null when not written */
+extern int real_reject;         /* an action really uses REJECT (not only implied) */
+
+/* Parses the specification, settles the derived settings, writes the
+ * prologue definitions and numbers the equivalence classes. */
+void readin();
+/* The C and m4 block written after the first section of the skeleton. */
+void write_prologue_definitions();
+/* First sizes of every growable array of the later phases. */
+void set_up_initial_allocations();
+/* End-of-run reports, written during vornend's clean-up. */
+void write_backing_up_summary();
+void write_statistics();
+/* Called once, at the end of the definitions section: rejects conflicting
+ * options, opens the output file and starts the filter chain, writes the
+ * opening text and the skeleton's first section. */
+void check_options();
+
 // ======================================================================
 // Reader: input scanner and token stream
 // ======================================================================
+
+/* Input scanner (scan*.cpp): reads the specification, copies code into the
+ * action text and hands tokens to the grammar through yylex. */
+extern int linenum;             /* current line of the specification, 1-based */
+extern int sectnum;             /* 1, 2 or 3: section being read; 0 after input */
+extern char *infilename;        /* "<stdin>" for standard input */
+extern FILE *yyout;             /* where the user-code section is copied */
+extern char nmstr[MAXLINE];     /* text of the last name, value or class token */
+extern char nmdef[MAXLINE];     /* work buffer: value of a name definition */
+extern char *yytext;            /* text of the last token, NUL-terminated */
+extern int yyleng;              /* its length */
+extern int bracelevel;          /* brace depth of rules-section code */
+extern int didadef;             /* a value was seen for the current definition */
+extern int indented_code;       /* section-1 code is one indented line */
+extern int doing_rule_action;   /* a rule's action (not code between rules) */
+extern int option_sense;        /* 0 while the current %option word is negated */
+extern int brace_depth, brace_start_line;  /* inside %top{ ... } */
+/* Replace "[[" and "]]" in copied code so that m4 gives them back. */
+extern const char escaped_qstart[];
+extern const char escaped_qend[];
+
+/* Next token (codes of parse.hpp), 0 at the end of the token stream; in
+ * the user-code section it copies the rest of the input to yyout. */
+int vornscan();
+/* Makes `file` the input; null or "-" is standard input. */
+void set_input_file(char *file);
+/* At the end of an input file: 0 after switching to the next one, else 1. */
+int yywrap();
+/* Tests only: forget all scanner state, as before the first call. */
+void vornscan_reset();
+
+/* Token stream. */
+extern int eofseen;             /* the end of input has been seen */
+/* declared by grammar; owner please check */
+int vornscan();                 /* next token code; 0 at the end of the input */
+extern char nmstr[MAXLINE];     /* text of the last name-like token */
+extern char *yytext;            /* text matched by the scanner's last rule */
+
+/* Token stream: the grammar's tokens, traced to stderr under -T. */
+int yylex();
+extern int beglin;              /* the next traced token starts a rule line */
 
 // ======================================================================
 // Reader: grammar, rule arrays, symbol tables
 // ======================================================================
 
+/* declared by driver; owner please check */
+int yyparse();
+extern int num_rules, num_eof_rules, default_rule;
+extern int current_max_rules;   /* capacity of the rule arrays */
+extern int *rule_type, *rule_linenum, *rule_useful, *rule_has_nl;  /* 1..num_rules */
+extern int reject, yymore_used, variable_trailing_context_rules, bol_needed;
+extern int lastsc, current_max_scs;
+extern int *scset, *scbol, *scxclu, *sceof;  /* 1..lastsc; 1 is INITIAL */
+extern char **scname;
+
+/* Per-rule bookkeeping of the rule being read. */
+extern int varlength, variable_trail_rule, trlcontxt, rulelen;
+extern int headcnt, trailcnt, previous_continued_action;
+extern int in_rule, continued_action, xcluflg;
+extern int *scon_stk, scon_stk_ptr, scnum;
+extern int pat, eps;
+extern int madeany, ccldot, cclany, currccl;
+
+/* The end-of-file rule of the scon_stk conditions. */
+void build_eof_action();
+
+/* Grammar actions: start conditions, rule bookkeeping, default rule. */
+void end_definitions();
+void begin_rule();
+void finish_plain_rule(int mach);
+void finish_bol_rule(int mach);
+void eof_rule();
+void push_start_condition(const char *name);
+void push_all_start_conditions();
+void add_default_rule();
+
+/* Grammar actions: pattern machines and bracket expressions. */
+int trailing_context_rule(int head, int tail);
+int begin_trailing_context(int head);
+int end_of_line_rule(int mach);
+int repeat_range(int mach, int lower, int upper);
+int repeat_at_least(int mach, int lower);
+int repeat_exactly(int mach, int count);
+int any_character();
+int class_machine(int cclp);
+int character_machine(int ch);
+void add_class_character(int cclp, int ch);
+void add_class_range(int cclp, int first, int last);
+void add_class_expression(int token);
+
+/* Symbol tables: 101-bucket chains keyed by NUL-terminated strings. */
+constexpr int NAME_TABLE_HASH_SIZE = 101;
+constexpr int START_COND_HASH_SIZE = 101;
+constexpr int CCL_HASH_SIZE = 101;
+struct hash_entry {
+	struct hash_entry *prev, *next;
+	char *name;
+	char *str_val;
+	int int_val;
+};
+typedef struct hash_entry **hash_table;
+extern struct hash_entry *ndtbl[NAME_TABLE_HASH_SIZE];
+extern struct hash_entry *sctbl[START_COND_HASH_SIZE];
+extern struct hash_entry *ccltab[CCL_HASH_SIZE];
+
+int hashfunct(const char *str, int hash_size);
+int addsym(char *sym, char *str_def, int int_def, hash_table table,
+	int table_size);
+struct hash_entry *findsym(const char *sym, hash_table table, int table_size);
+void ndinstal(const char *name, const unsigned char *definition);
+unsigned char *ndlookup(const char *name);
+void scinstal(const char *str, int xcluflg);
+int sclookup(const char *str);
+void scextend();
+void cclinstal(const unsigned char *ccltxt, int cclnum);
+int ccllookup(const unsigned char *ccltxt);
+
 // ======================================================================
 // Reader: character classes, scan flags, character utilities
 // ======================================================================
+
+/* declared by driver; owner please check */
+extern int lastccl, current_maxccls, current_max_ccl_tbl_size, cclreuse;
+extern int *cclmap, *ccllen, *cclng, *ccl_has_nl;  /* 1..lastccl */
+extern unsigned char *ccltbl;
+extern int *_sf_stk;            /* scan-flags stack; bit 1 case-insensitive */
+extern int _sf_top_ix, _sf_max;
+void sf_init();
+
+/* Class store. */
+int cclinit();
+void ccladd(int cclp, int ch);
+void cclnegate(int cclp);
+int ccl_contains(int cclp, int ch);
+int ccl_set_diff(int a, int b);
+int ccl_set_union(int a, int b);
+void list_character_set(FILE *file, int cset[]);
+
+/* Case helpers. */
+int has_case(int c);
+int reverse_case(int c);
+int range_covers_case(int c1, int c2);
+int all_upper(const char *str);
+int all_lower(const char *str);
+
+/* Scan flags: pattern modes of the top entry of the stack. */
+constexpr int _SF_CASE_INS = 0x0001;
+constexpr int _SF_DOT_ALL = 0x0002;
+constexpr int _SF_SKIP_WS = 0x0004;
+void sf_push();
+void sf_pop();
+inline int sf_top() { return _sf_stk[_sf_top_ix]; }
+inline int sf_case_ins() { return (sf_top() & _SF_CASE_INS) != 0; }
+inline int sf_dot_all() { return (sf_top() & _SF_DOT_ALL) != 0; }
+inline int sf_skip_ws() { return (sf_top() & _SF_SKIP_WS) != 0; }
+void sf_set_case_ins(int on);
+void sf_set_dot_all(int on);
+void sf_set_skip_ws(int on);
+
+/* Escapes, numbers and printable forms. */
+unsigned char myesc(const unsigned char array[]);
+int otoi(const unsigned char str[]);
+int htoi(const unsigned char str[]);
+int myctoi(const char *str);
+void check_char(int c);
+char *readable_form(int c);
+int cclcmp(const void *a, const void *b);
+int intcmp(const void *a, const void *b);
 
 // ======================================================================
 // Automata: NFA store, equivalence classes
 // ======================================================================
 
+/* Transition symbols: a character 0..csize-1, the negative of a class
+ * number, or EPSILON_SYMBOL, which lies above every character code. */
+constexpr int EPSILON_SYMBOL = 257;
+constexpr int STATE_KIND_NORMAL = 1;    /* made outside trailing context */
+constexpr int STATE_KIND_TRAILING = 2;  /* made inside trailing context */
+constexpr int RULE_KIND_NORMAL = 0;
+constexpr int RULE_KIND_VARIABLE = 1;   /* trailing context found at run time */
+/* Accepting-number marks: the rule's own number in yy_acclist, and the end
+ * of the head of a variable-trailing-context rule. */
+constexpr int YY_TRAILING_MASK = 0x2000;
+constexpr int YY_TRAILING_HEAD_MASK = 0x4000;
+/* Highest rule number: one below YY_TRAILING_MASK, so that a rule number
+ * never overlaps the marks. */
+constexpr int RULE_LIMIT = YY_TRAILING_MASK - 1;
+constexpr int UNBOUNDED_REPEAT = -1;    /* upper bound of r{n,} */
+constexpr int INITIAL_MNS = 2000;       /* first capacity of the NFA arrays */
+constexpr int MNS_INCREMENT = 1000;
+constexpr int MAXIMUM_MNS = 31999;      /* capacity limit of the NFA arrays */
+constexpr int MAXIMUM_MNS_LONG = 1999999999;  /* the same limit with -Ca */
+constexpr int INITIAL_MAX_RULES = 100;
+constexpr int MAX_RULES_INCREMENT = 100;
+static_assert(EPSILON_SYMBOL > 256, "epsilon must differ from every character");
+static_assert((YY_TRAILING_MASK & YY_TRAILING_HEAD_MASK) == 0,
+	"the two accepting-number marks must not overlap");
+static_assert((RULE_LIMIT & (YY_TRAILING_MASK | YY_TRAILING_HEAD_MASK)) == 0,
+	"a rule number must leave both marks clear");
+
+/* NFA store: parallel arrays indexed by state 1..lastnfa, capacity
+ * current_mns; element 0 is never a state and 0 means "no state".  The
+ * machine bookkeeping firstst/lastst/finalst is valid at a machine's start
+ * state.  trans1 is negative only while epsclosure() marks a state. */
+extern int lastnfa, current_mns, maximum_mns;
+extern int *firstst, *lastst, *finalst, *transchar, *trans1, *trans2;
+extern int *accptnum, *assoc_rule, *state_type;
+extern int current_state_type;  /* kind given to new states */
+extern int numeps, eps2;        /* epsilon states, those with two targets */
+extern int num_reallocs;        /* array growths of the whole program */
+
+int mkstate(int sym);
+void mkxtion(int statefrom, int stateto);
+int link_machines(int first, int last);
+int mkbranch(int first, int second);
+int mkor(int first, int second);
+int mkopt(int mach);
+int mkposcl(int state);
+int mkclos(int state);
+int mkrep(int mach, int lb, int ub);
+int copysingl(int singl, int num);
+int dupmachine(int mach);
+void add_accept(int mach, int accepting_number);
+void mark_beginning_as_normal(int mach);
+void new_rule();
+void finish_rule(int mach, int variable_trail_rule, int headcnt, int trailcnt,
+	int pcont_act);
+/* -T dump of the whole store to stderr. */
+void dumpnfa(int state1);
+
+/* Equivalence classes: partition lists over characters 1..csize, NUL held
+ * as element csize.  After cre8ecs, |ecgroup[c]| is c's class and ecgroup[c]
+ * is positive only for the head of a class; ecgroup[0] is NUL's entry. */
+extern int numecs, NUL_ec;
+extern int ecgroup[257], nextecm[257];
+void mkechar(int tch, int fwd[], int bck[]);
+void mkeccl(unsigned char ccls[], int lenccl, int fwd[], int bck[], int llsiz,
+	int NUL_mapping);
+int cre8ecs(int fwd[], int bck[], int num);
+void ccl2ecl();
+
 // ======================================================================
 // Automata: subset construction and DFA checks
 // ======================================================================
+
+/* Accepting information of a DFA state: the ascending accepting numbers
+ * (elements 1..accsiz) with REJECT, else the smallest accepting number. */
+union dfaacc_union {
+	int *dfaacc_set;
+	int dfaacc_state;
+};
+constexpr int INITIAL_MAX_DFAS = 1000;
+constexpr int MAX_DFAS_INCREMENT = 1000;
+constexpr int INITIAL_MAX_DFA_SIZE = 750;  /* work set and closure stack */
+constexpr int MAX_DFA_SIZE_INCREMENT = 750;
+
+/* DFA arrays, indexed by state 1..lastdfa, capacity current_max_dfas.
+ * States 2c-1 and 2c start condition c (not at / at the beginning of a
+ * line); 2*lastsc+1 is the end-of-buffer state unless fullspd.  nultrans
+ * is null unless the NUL transitions get a table of their own. */
+extern int lastdfa, current_max_dfas, current_max_dfa_size;
+extern int *base, *def, *dfasiz, *accsiz, *dhash, *nultrans;
+extern int **dss;
+extern union dfaacc_union *dfaacc;
+extern int end_of_buffer_state;
+extern int numas, totnst, numsnpairs, numuniq, numdup, hshcol, hshsave, dfaeql;
+extern int num_backing_up;      /* non-accepting states found */
+
+void ntod();
+int *epsclosure(int *t, int *ns_addr, int accset[], int *nacc_addr,
+	int *hv_addr);
+int symfollowset(int ds[], int dsize, int transsym, int nset[]);
+void sympartition(int ds[], int numstates, int symlist[], int duplist[]);
+int snstods(int sns[], int numstates, int accset[], int nacc, int hashval,
+	int *newds_addr);
+void increase_max_dfas();
+void check_for_backing_up(int ds, int state[]);
+void check_trailing_context(int *nfa_states, int num_states, int *accset,
+	int nacc);
+void dump_associated_rules(FILE *file, int ds);
+void dump_transitions(FILE *file, int state[]);
 
 // ======================================================================
 // Compression: comb vector, prototypes and templates
 // ======================================================================
 
+/* Markers in rows, base and def before the emitters resolve them:
+ * JAM_MARKER as a base means "no entries", as a default "the jam state";
+ * SAME_AS_DEFAULT in a row means "as the default state, not stored". */
+constexpr int JAM_MARKER = -32766;
+constexpr int SAME_AS_DEFAULT = -1;
+constexpr int MAX_XPAIRS_INCREMENT = 2000;
+constexpr int MAX_TEMPLATE_XPAIRS_INCREMENT = 2500;
+constexpr int ONE_STACK_SIZE = 500;     /* single-entry stack, entries 1..499 */
+constexpr int MAX_PROTOS = 50;          /* prototype slots 1..49 at most */
+constexpr int PROT_SAVE_SIZE = 2000;    /* ints of saved prototype rows */
+constexpr int MAX_XTIONS_FULL_INTERIOR_FIT = 4;  /* -CF rows fitted into holes */
+
+/* The comb vector (see note [comb vector] in tblcmp.cpp).  nxt and chk
+ * have current_max_xpairs elements; chk 0 is a free slot.  Compressed:
+ * chk[base[s]+c] == s owns the entry, nxt is its target (0 = jam).  Fast
+ * (-CF): chk[base[s]+c] == c, and slots base[s]-1, base[s] hold marker 1. */
+extern int *nxt, *chk;
+extern int current_max_xpairs;
+extern int tblend;              /* highest slot in use, 0 when empty */
+extern int firstfree;           /* searches for room start here; only grows */
+extern int jamstate, jambase;   /* lastdfa+1 and its base, set by mkdeftbl */
+extern int nummt;               /* free slots in 1..tblend, counted by gentabs */
+
+/* Rows with a single entry, held back and placed last (1..onesp). */
+extern int onesp;
+extern int onestate[ONE_STACK_SIZE], onesym[ONE_STACK_SIZE];
+extern int onenext[ONE_STACK_SIZE], onedef[ONE_STACK_SIZE];
+
+/* Prototype queue, slots 1..49, most recently used first; links are 0 at
+ * the ends.  prottbl is a DFA state or -t for template t; slot s's row is
+ * protsave[numecs*(s-1)+1 .. numecs*s]. */
+extern int firstprot, lastprot, numprots;
+extern int protprev[MAX_PROTOS], protnext[MAX_PROTOS];
+extern int prottbl[MAX_PROTOS], protcomst[MAX_PROTOS];
+extern int protsave[PROT_SAVE_SIZE];
+
+/* Templates 1..numtemps (numtemps counts the jam state once mkdeftbl has
+ * run): template t's entry for class c is tnxt[numecs*t+c].  tecfwd and
+ * tecbck partition the classes 1..numecs into meta-classes; after cmptmps
+ * |tecbck[c]| is c's meta-class.  tmpuses is counted by gentabs. */
+extern int *tnxt;
+extern int current_max_template_xpairs;
+extern int numtemps, nummecs, tmpuses, peakpairs;
+extern int tecfwd[257], tecbck[257];
+
+/* Comb-vector packing (tblcmp.cpp). */
+void inittbl();
+void mkentry(int *state, int numchars, int statenum, int deflink, int totaltrans);
+void stack1(int statenum, int sym, int nextstate, int deflink);
+void mk1tbl(int state, int sym, int onenxt, int onedef);
+void mkdeftbl();
+int find_table_space(int *state, int numtrans);
+void place_state(int *state, int statenum, int transnum);
+void expand_nxt_chk();
+
+/* Prototypes and templates (tblcmp_protos.cpp). */
+void bldtbl(int state[], int statenum, int totaltrans, int comstate, int comfreq);
+int tbldiff(int state[], int pr, int ext[]);
+void mkprot(int state[], int statenum, int comstate);
+void mv2front(int qelm);
+void mktemplate(int state[], int statenum, int comstate);
+void cmptmps();
+
 // ======================================================================
 // Code generation: output primitives and action text
 // ======================================================================
+
+/* The action buffer: three NUL-terminated segments (section-1 text at
+ * defs1_offset = 0, the section-2 prologue at prolog_offset, the rule
+ * actions at action_offset); action_index is the offset of the final NUL
+ * and ten bytes before action_size always stay free. */
+extern char *action_array;
+extern int action_size, action_index, action_offset, prolog_offset, defs1_offset;
+/* Data-array layout: elements (or, for transition pairs, characters) on the
+ * current line, and full lines since the last blank separator line. */
+extern int datapos, dataline;
+
+/* Writers of scanner text; all write to standard output. */
+void out(const char *str);
+void outn(const char *str);
+void outc(int c);
+void out_dec(const char *fmt, int n);
+void out_dec2(const char *fmt, int n1, int n2);
+void out_hex(const char *fmt, unsigned int x);
+void out_str(const char *fmt, const char *str);
+void out_str_dec(const char *fmt, const char *str, int n);
+void out_m4_define(const char *def, const char *val);
+
+/* Numeric data arrays; silent (apart from resetting the counters) when
+ * gentables is off. */
+void mkdata(int value);
+void mk2data(int value);
+void dataflush();
+void dataend();
+void transition_struct_out(int element_v, int element_n);
+
+/* One #line directive to output_file, or into the action buffer when it is
+ * null; do_infile names the input file and line, else the output file. */
+void line_directive_out(FILE *output_file, int do_infile);
+
+void add_action(const char *new_text);
+void action_define(const char *defname, int value);
+void mark_defs1();
+void mark_prolog();
 
 // ======================================================================
 // Code generation: skeleton processor and built-in skeleton
 // ======================================================================
 
+extern FILE *skelfile;          /* -S skeleton, null for the built-in one (owned by the option checks) */
+extern int skel_ind;            /* next line of the built-in skeleton */
+/* Copies the next section of the skeleton, up to its next stop point. */
+void skelout();
+/* Removes every trailing carriage return and newline, in place. */
+char *chomp(char *str);
+
+/* Built-in skeleton, one line each without terminator, null-terminated. */
 extern const char *skel[];
 
 // ======================================================================
 // Code generation: table and matcher emitters, scanner assembly
 // ======================================================================
 
+/* Indentation of emitted code, in tabs. */
+extern int indent_level;
+void do_indent();
+void indent_puts(const char *str);
+void indent_put2s(const char *fmt, const char *arg);
+inline void indent_up() { ++indent_level; }
+inline void indent_down() { --indent_level; }
+inline void set_indent(int indent_val) { indent_level = indent_val; }
+
+/* Table emitters.  The mk* forms build and write the serialized record of
+ * the table that the gen* form writes into the source. */
+void gentabs();
+void genftbl();
+void genctbl();
+void genecs();
+void geneoltbl();
+struct yytbl_data *mkftbl();
+struct yytbl_data *mkctbl();
+struct yytbl_data *mkssltbl();
+struct yytbl_data *mkecstbl();
+struct yytbl_data *mkeoltbl();
+/* Member type of struct yy_trans_info in a fast-table scanner. */
+const char *transition_member_type();
+/* A serialized-table record with lolen zeroed 32-bit elements; id is a
+ * yytbl_id.  finish_table_record writes it (with tablesext), reporting
+ * `failure` if that fails, and frees it. */
+struct yytbl_data *new_table_record(int id, int lolen);
+void finish_table_record(struct yytbl_data *tbl, const char *failure);
+/* Array heads: "static yyconst <type> %s[%d] =" or the null-pointer form. */
+const char *get_int16_decl();
+const char *get_int32_decl();
+const char *get_state_decl();
+
+/* Matcher code emitters. */
+void gen_backing_up();
+void gen_bu_action();
+void gen_start_state();
+void gen_next_compressed_state(const char *char_map);
+void gen_next_state(int worry_about_NULs);
+void gen_next_match();
+void gen_find_action();
+void gen_NUL_trans();
+
+/* Writes the scanner from the second section of the skeleton to the end. */
+void make_tables();
+
 // ======================================================================
 // Output filters
 // ======================================================================
+
+/* One stage of the output chain: an in-process function (filter_func set,
+ * argv null) or an external program (filter_func null, argv the program
+ * and its arguments, null-terminated).  Each stage runs in its own child
+ * process; `next` is the stage downstream. */
+struct filter {
+	int (*filter_func)(struct filter *);  /* returns 0, or -1 on failure */
+	void *extra;                          /* header tee: header file name or null */
+	int argc;                             /* entries of argv before the null */
+	const char **argv;
+	struct filter *next;
+};
+
+extern struct filter *output_chain;  /* header tee -> m4 -P -> line-directive fixer */
+
+struct filter *filter_create_ext(struct filter *chain, const char *cmd, ...);
+struct filter *filter_create_int(struct filter *chain,
+				 int (*filter_func)(struct filter *), void *extra);
+bool filter_apply_chain(struct filter *chain);
+int filter_truncate(struct filter *chain, int max_len);
+int filter_tee_header(struct filter *chain);
+int filter_fix_linedirs(struct filter *chain);
+/* The work of the two in-process filters on explicit streams; the filter
+ * functions run them on stdin and stdout, the unit tests on files.
+ * to_h is null when no header is written. */
+void tee_header_streams(FILE *in, FILE *to_c, FILE *to_h, const char *headername);
+void fix_linedirs_stream(FILE *in, FILE *out);
+
+/* Compiled once by vorn_init_regex, before any filter process is forked. */
+extern regex_t regex_linedir, regex_blank_line;
+bool vorn_init_regex();
+void vorn_regcomp(regex_t *preg, const char *regex, int cflags);
+char *regmatch_dup(regmatch_t *m, const char *src);
+int regmatch_len(regmatch_t *m);
 
 #endif

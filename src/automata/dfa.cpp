@@ -1,0 +1,339 @@
+// dfa.cpp: the subset construction (ntod).
+//
+// ntod() turns the NFAs of all start conditions into one DFA whose
+// transitions are made on equivalence classes 1..numecs.  States are made
+// in order and expanded in the same order; each state's row (its target
+// per class, 0 for none) goes to the table builder the moment it is
+// known: written out as a full-table row (-Cf), placed in the fast
+// transition table (-CF), or handed to the compressor (the default).
+//
+// note [start-state numbering]: states 2c-1 and 2c are the start states of
+// start condition c, not at and at the beginning of a line; the scanner
+// computes its start state as yy_start plus one at the beginning of a
+// line.  Unless -CF is on, state 2*lastsc+1 is the end-of-buffer state,
+// whose NFA set is empty; the compressor's jam state is lastdfa+1 and the
+// templates follow it.  State 0 always means none (in fast tables it is a
+// dummy row with no transitions).
+//
+// note [NUL table]: when NUL is alone in the last class and the table
+// would otherwise need that one column for it, NUL's transitions are kept
+// apart in nultrans and left out of every row handed on.
+//
+// Owns the DFA arrays (dss, dfasiz, dhash, dfaacc, accsiz, base, def,
+// nultrans, capacity current_max_dfas), lastdfa, current_max_dfa_size,
+// end_of_buffer_state and the construction's statistics.
+#include "vorndef.h"
+#include "tables.h"
+
+int lastdfa, current_max_dfas, current_max_dfa_size;
+int *base, *def, *dfasiz, *accsiz, *dhash, *nultrans;
+int **dss;
+union dfaacc_union *dfaacc;
+int end_of_buffer_state;
+int numas, totnst, numsnpairs, numuniq, numdup, hshcol, hshsave, dfaeql;
+
+namespace {
+
+/* Work state of one run of ntod. */
+struct construction {
+	int state[257];      /* row of the state being expanded, by class */
+	int symlist[257];    /* classes with an out-transition */
+	int duplist[257];    /* earlier class with the same transition, or 0 */
+	int targfreq[257];   /* target entries: how many classes lead there */
+	int targstate[257];
+	int *accset;         /* accepting numbers of the set being closed */
+	int *nset;           /* the set being closed */
+	int num_start_states;
+	yytbl_data *nxt_tbl; /* the full table's record (-Cf only) */
+	int num_full_table_cols;
+};
+
+construction work;
+
+const char *full_table_type()
+{
+	return long_align ? "vorn_int32_t" : "vorn_int16_t";
+}
+
+bool is_power_of_two_up_to_csize(int n)
+{
+	for (int power = 1; power <= csize; power *= 2)
+		if (n == power)
+			return true;
+	return false;
+}
+
+/* See note [NUL table]. */
+bool want_NUL_table()
+{
+	if (fullspd || ecgroup[0] != numecs)
+		return false;
+	return numecs == csize || (fulltbl && is_power_of_two_up_to_csize(numecs));
+}
+
+/* Stores one element of the full table's record. */
+void store_full_table_value(int row, int col, int value)
+{
+	auto *data = static_cast<int32_t *>(work.nxt_tbl->td_data);
+	data[row * work.num_full_table_cols + col] = value;
+}
+
+void start_full_table_row()
+{
+	++work.nxt_tbl->td_hilen;
+	work.nxt_tbl->td_data = reallocate_array(work.nxt_tbl->td_data,
+		static_cast<int>(work.nxt_tbl->td_hilen) * work.num_full_table_cols,
+		sizeof(int32_t));
+	if (gentables)
+		outn("    {");
+}
+
+void full_table_value(int col, int value)
+{
+	mk2data(value);
+	store_full_table_value(static_cast<int>(work.nxt_tbl->td_hilen) - 1, col,
+		value);
+}
+
+void end_full_table_row()
+{
+	dataflush();
+	if (gentables)
+		outn("    },\n");
+}
+
+/* The head of the two-dimensional yy_nxt and its row 0 (the dummy state). */
+void begin_full_table(int numcols)
+{
+	work.num_full_table_cols = numcols;
+	work.nxt_tbl = static_cast<yytbl_data *>(
+		allocate_array(1, sizeof(yytbl_data)));
+	yytbl_data_init(work.nxt_tbl, YYTD_ID_NXT);
+	work.nxt_tbl->td_hilen = 0;
+	work.nxt_tbl->td_lolen = numcols;
+	work.nxt_tbl->td_data = allocate_array(numcols, sizeof(int32_t));
+
+	buf_prints(&yydmap_buf, "\t{YYTD_ID_NXT, (void**)&yy_nxt, sizeof(%s)},\n",
+		full_table_type());
+	if (gentables) {
+		out_str_dec("static yyconst %s yy_nxt[][%d] =\n    {\n",
+			full_table_type(), numcols);
+	} else {
+		out_dec("#undef YY_NXT_LOLEN\n#define YY_NXT_LOLEN (%d)\n", numcols);
+		out_str("static yyconst %s *yy_nxt =0;\n", full_table_type());
+	}
+
+	start_full_table_row();
+	for (int i = 0; i < numcols; ++i)
+		full_table_value(i, 0);
+	end_full_table_row();
+}
+
+/* Column 0 is the end-of-buffer column; a jam is the negative of the
+ * current state. */
+void write_full_table_row(int ds)
+{
+	start_full_table_row();
+	full_table_value(0, ds == end_of_buffer_state ? -end_of_buffer_state
+		: end_of_buffer_state);
+	for (int i = 1; i < work.num_full_table_cols; ++i)
+		full_table_value(i, work.state[i] ? work.state[i] : -ds);
+	end_full_table_row();
+}
+
+void finish_full_table()
+{
+	dataend();
+	if (tablesext) {
+		yytbl_data_compress(work.nxt_tbl);
+		if (yytbl_data_fwrite(&tableswr, work.nxt_tbl) < 0)
+			vornerror(_("Could not write yynxt_tbl[][]"));
+	}
+	yytbl_data_destroy(work.nxt_tbl);
+	work.nxt_tbl = nullptr;
+}
+
+/* Closes work.nset[1..numstates] and finds or makes its DFA state; a new
+ * state is counted and checked for dangerous trailing context. */
+int close_and_find(int numstates)
+{
+	int nacc, hashval, ds;
+	work.nset = epsclosure(work.nset, &numstates, work.accset, &nacc, &hashval);
+	if (snstods(work.nset, numstates, work.accset, nacc, hashval, &ds)) {
+		numas += nacc;
+		totnst += numstates;
+		if (variable_trailing_context_rules && nacc > 0)
+			check_trailing_context(work.nset, numstates, work.accset, nacc);
+	}
+	return ds;
+}
+
+/* See note [start-state numbering]. */
+void make_start_states()
+{
+	work.num_start_states = lastsc * 2;
+	for (int i = 1; i <= work.num_start_states; ++i) {
+		if (i % 2 == 1)
+			work.nset[1] = scset[(i / 2) + 1];
+		else
+			work.nset[1] = mkbranch(scbol[i / 2], scset[i / 2]);
+		close_and_find(1);
+	}
+
+	if (!fullspd) {
+		if (!snstods(work.nset, 0, work.accset, 0, 0, &end_of_buffer_state))
+			vornfatal(_("could not create unique end-of-buffer state"));
+		++numas;
+		++work.num_start_states;
+	}
+}
+
+/* Fills work.state for state ds; returns the number of transitions and the
+ * most common target with its frequency. */
+int build_row(int ds, int *comstate, int *comfreq)
+{
+	int *dset = dss[ds];
+	int dsize = dfasiz[ds];
+	int totaltrans = 0;
+	int targptr = 0;
+
+	sympartition(dset, dsize, work.symlist, work.duplist);
+	for (int sym = 1; sym <= numecs; ++sym) {
+		if (!work.symlist[sym])
+			continue;
+		work.symlist[sym] = 0;
+
+		if (work.duplist[sym] == 0) {
+			int numstates = symfollowset(dset, dsize, sym, work.nset);
+			int newds = close_and_find(numstates);
+			work.state[sym] = newds;
+			work.targfreq[++targptr] = 1;
+			work.targstate[targptr] = newds;
+			++numuniq;
+		} else {
+			int targ = work.state[work.duplist[sym]];
+			work.state[sym] = targ;
+			int i = 1;
+			while (work.targstate[i] != targ)
+				++i;
+			++work.targfreq[i];
+			++numdup;
+		}
+		if (trace)
+			fprintf(stderr, "\t%d\t%d\n", sym, work.state[sym]);
+		++totaltrans;
+		work.duplist[sym] = 0;
+	}
+
+	*comstate = 0;
+	*comfreq = 0;
+	for (int i = 1; i <= targptr; ++i) {
+		if (work.targfreq[i] > *comfreq) {
+			*comfreq = work.targfreq[i];
+			*comstate = work.targstate[i];
+		}
+	}
+	return totaltrans;
+}
+
+void hand_on_row(int ds, int totaltrans, int comstate, int comfreq)
+{
+	if (fulltbl) {
+		write_full_table_row(ds);
+	} else if (fullspd) {
+		place_state(work.state, ds, totaltrans);
+	} else if (ds == end_of_buffer_state) {
+		/* Jams on everything: one transition on class 0 to nothing. */
+		stack1(ds, 0, 0, JAM_MARKER);
+	} else {
+		bldtbl(work.state, ds, totaltrans, comstate, comfreq);
+	}
+}
+
+void expand_state(int ds)
+{
+	for (int i = 1; i <= numecs; ++i)
+		work.state[i] = 0;
+	if (trace)
+		fprintf(stderr, _("state # %d:\n"), ds);
+
+	int comstate, comfreq;
+	int totaltrans = build_row(ds, &comstate, &comfreq);
+	numsnpairs += totaltrans;
+
+	if (ds > work.num_start_states)
+		check_for_backing_up(ds, work.state);
+
+	int row_trans = totaltrans;
+	if (nultrans) {
+		nultrans[ds] = work.state[NUL_ec];
+		/* A row whose one transition went to the NUL table has none
+		 * left for the compressor to store. */
+		if (totaltrans == 1 && work.state[NUL_ec] != 0)
+			row_trans = 0;
+		work.state[NUL_ec] = 0;
+	}
+	hand_on_row(ds, fulltbl || fullspd ? totaltrans : row_trans, comstate,
+		comfreq);
+}
+
+/* The compressor's pending work: templates, the single-entry rows (most
+ * recent first) and the jam state. */
+void finish_compressed_tables()
+{
+	cmptmps();
+	while (onesp > 0) {
+		mk1tbl(onestate[onesp], onesym[onesp], onenext[onesp], onedef[onesp]);
+		--onesp;
+	}
+	mkdeftbl();
+}
+
+} // namespace
+
+void ntod()
+{
+	work.accset = static_cast<int *>(
+		allocate_array((num_rules + 1) * 2, sizeof(int)));
+	work.nset = static_cast<int *>(
+		allocate_array(current_max_dfa_size, sizeof(int)));
+	for (int i = 0; i <= csize; ++i)
+		work.duplist[i] = work.symlist[i] = 0;
+	for (int i = 0; i <= num_rules; ++i)
+		work.accset[i] = 0;
+
+	if (trace) {
+		dumpnfa(scset[1]);
+		fputs(_("\n\nDFA Dump:\n\n"), stderr);
+	}
+
+	inittbl();
+
+	if (want_NUL_table())
+		nultrans = static_cast<int *>(
+			allocate_array(current_max_dfas, sizeof(int)));
+
+	if (fullspd) {
+		for (int i = 0; i <= numecs; ++i)
+			work.state[i] = 0;
+		place_state(work.state, 0, 0);
+		dfaacc[0].dfaacc_state = 0;
+	} else if (fulltbl) {
+		begin_full_table(nultrans ? numecs : numecs + 1);
+	}
+
+	make_start_states();
+
+	/* Every state made so far, new ones included, in number order. */
+	for (int ds = 1; ds <= lastdfa; ++ds)
+		expand_state(ds);
+
+	if (fulltbl)
+		finish_full_table();
+	else if (!fullspd)
+		finish_compressed_tables();
+
+	vorn_free(work.accset);
+	vorn_free(work.nset);
+	work.accset = work.nset = nullptr;
+}

@@ -1,0 +1,338 @@
+// dfa_closure.cpp: the set operations of the subset construction.
+//
+// A DFA state is a set of NFA states (dss[d][1..dfasiz[d]], ascending; a
+// state may occur twice when two transitions lead to it) plus the
+// accepting numbers met while the set was closed.  epsclosure() closes a
+// set under epsilon transitions, symfollowset() takes the targets of one
+// class, sympartition() groups the classes that leave a set identically,
+// and snstods() finds an existing DFA state with the same set or makes a
+// new one.
+//
+// note [visit marks]: while epsclosure() runs, a visited NFA state has its
+// trans1 lowered by maximum_mns + 2, which makes it negative; no visited
+// array exists.  Every mark is removed before epsclosure() returns, so
+// trans1 is never negative outside it.
+//
+// The work set handed to epsclosure() and its closure stack both have
+// current_max_dfa_size elements and grow together by
+// MAX_DFA_SIZE_INCREMENT.  Owns the DFA arrays' growth (increase_max_dfas).
+#include <algorithm>
+#include <cstdlib>
+
+#include "vorndef.h"
+
+namespace {
+
+int *closure_stack;         /* kept for the whole run once made */
+int closure_stack_size;     /* elements of closure_stack */
+
+int marker_difference()
+{
+	return maximum_mns + 2;
+}
+
+bool is_marked(int state)
+{
+	return trans1[state] < 0;
+}
+
+void mark_state(int state)
+{
+	trans1[state] -= marker_difference();
+}
+
+void unmark_state(int state)
+{
+	trans1[state] += marker_difference();
+}
+
+int *grow_int_array(int *array, int size)
+{
+	return static_cast<int *>(reallocate_array(array, size, sizeof(int)));
+}
+
+/* One closure: the set t[1..numstates], its accepting numbers and hash. */
+struct closure {
+	int *t;
+	int numstates;
+	int *accset;
+	int nacc;
+	int hashval;
+	int stkend;
+};
+
+void grow_closure(closure &cl)
+{
+	current_max_dfa_size += MAX_DFA_SIZE_INCREMENT;
+	++num_reallocs;
+	cl.t = grow_int_array(cl.t, current_max_dfa_size);
+	closure_stack = grow_int_array(closure_stack, current_max_dfa_size);
+	closure_stack_size = current_max_dfa_size;
+}
+
+void push_state(closure &cl, int state)
+{
+	if (++cl.stkend >= current_max_dfa_size)
+		grow_closure(cl);
+	closure_stack[cl.stkend] = state;
+	mark_state(state);
+}
+
+void note_accept(closure &cl, int state)
+{
+	if (accptnum[state] != 0)
+		cl.accset[++cl.nacc] = accptnum[state];
+}
+
+void add_state(closure &cl, int state)
+{
+	if (++cl.numstates >= current_max_dfa_size)
+		grow_closure(cl);
+	cl.t[cl.numstates] = state;
+	cl.hashval += state;
+}
+
+/* A state reached by epsilon moves is kept in the set only when it
+ * accepts or has a real transition. */
+void visit_state(closure &cl, int state)
+{
+	push_state(cl, state);
+	note_accept(cl, state);
+	if (accptnum[state] != 0 || transchar[state] != EPSILON_SYMBOL)
+		add_state(cl, state);
+}
+
+} // namespace
+
+int *epsclosure(int *t, int *ns_addr, int accset[], int *nacc_addr,
+	int *hv_addr)
+{
+	if (closure_stack_size < current_max_dfa_size) {
+		closure_stack = grow_int_array(closure_stack, current_max_dfa_size);
+		closure_stack_size = current_max_dfa_size;
+	}
+	closure cl{t, *ns_addr, accset, 0, 0, 0};
+
+	/* Seeds stay in the set as given, duplicates included. */
+	for (int i = 1; i <= *ns_addr; ++i) {
+		int ns = cl.t[i];
+		if (is_marked(ns))
+			continue;
+		push_state(cl, ns);
+		note_accept(cl, ns);
+		cl.hashval += ns;
+	}
+
+	/* Breadth first: the end of the stack moves while it is scanned. */
+	for (int stkpos = 1; stkpos <= cl.stkend; ++stkpos) {
+		int ns = closure_stack[stkpos];
+		if (transchar[ns] != EPSILON_SYMBOL)
+			continue;
+		int target = trans1[ns] + marker_difference();
+		if (target == 0)
+			continue;
+		if (!is_marked(target))
+			visit_state(cl, target);
+		target = trans2[ns];
+		if (target != 0 && !is_marked(target))
+			visit_state(cl, target);
+	}
+
+	for (int stkpos = 1; stkpos <= cl.stkend; ++stkpos) {
+		int ns = closure_stack[stkpos];
+		if (!is_marked(ns))
+			vornfatal(_("consistency check failed in epsclosure()"));
+		unmark_state(ns);
+	}
+
+	*ns_addr = cl.numstates;
+	*nacc_addr = cl.nacc;
+	*hv_addr = cl.hashval;
+	return cl.t;
+}
+
+/* The equivalence class number behind a member of a class's list: a 0
+ * stands for NUL's class. */
+static int member_class(int member)
+{
+	return member == 0 ? NUL_ec : member;
+}
+
+int symfollowset(int ds[], int dsize, int transsym, int nset[])
+{
+	int numstates = 0;
+	for (int i = 1; i <= dsize; ++i) {
+		int ns = ds[i];
+		int sym = transchar[ns];
+		int target = trans1[ns];
+
+		if (sym == EPSILON_SYMBOL)
+			continue;
+		if (sym >= 0) {
+			if (std::abs(ecgroup[sym]) == transsym)
+				nset[++numstates] = target;
+			continue;
+		}
+
+		/* A class: its members are ascending, NUL's class last. */
+		int ccl = -sym;
+		const unsigned char *members = ccltbl + cclmap[ccl];
+		bool listed = false;
+		for (int j = 0; j < ccllen[ccl]; ++j) {
+			int ch = member_class(members[j]);
+			if (ch > transsym)
+				break;
+			if (ch == transsym) {
+				listed = true;
+				break;
+			}
+		}
+		if (listed != (cclng[ccl] != 0))
+			nset[++numstates] = target;
+	}
+	return numstates;
+}
+
+void sympartition(int ds[], int numstates, int symlist[], int duplist[])
+{
+	int dupfwd[257];
+
+	for (int i = 1; i <= numecs; ++i) {
+		duplist[i] = i - 1;
+		dupfwd[i] = i + 1;
+	}
+	duplist[1] = 0;
+	dupfwd[numecs] = 0;
+
+	for (int i = 1; i <= numstates; ++i) {
+		int tch = transchar[ds[i]];
+		if (tch == EPSILON_SYMBOL)
+			continue;
+		if (tch < -lastccl || tch >= csize)
+			vornfatal(_("bad transition character detected in sympartition()"));
+
+		if (tch >= 0) {
+			/* A single character is always alone in its class. */
+			int ec = std::abs(ecgroup[tch]);
+			mkechar(ec, dupfwd, duplist);
+			symlist[ec] = 1;
+			continue;
+		}
+
+		int ccl = -tch;
+		unsigned char *members = ccltbl + cclmap[ccl];
+		int lenccl = ccllen[ccl];
+		mkeccl(members, lenccl, dupfwd, duplist, numecs, NUL_ec);
+
+		if (cclng[ccl]) {
+			/* Every class not listed has the transition. */
+			int j = 0;
+			for (int k = 0; k < lenccl; ++k) {
+				int ich = member_class(members[k]);
+				for (++j; j < ich; ++j)
+					symlist[j] = 1;
+			}
+			for (++j; j <= numecs; ++j)
+				symlist[j] = 1;
+		} else {
+			for (int k = 0; k < lenccl; ++k)
+				symlist[member_class(members[k])] = 1;
+		}
+	}
+}
+
+namespace {
+
+void store_accepting(int newds, int accset[], int nacc)
+{
+	accsiz[newds] = 0;
+	if (nacc == 0) {
+		if (reject)
+			dfaacc[newds].dfaacc_set = nullptr;
+		else
+			dfaacc[newds].dfaacc_state = 0;
+		return;
+	}
+
+	if (reject) {
+		std::sort(accset + 1, accset + nacc + 1);
+		int *set = static_cast<int *>(allocate_array(nacc + 1, sizeof(int)));
+		for (int i = 1; i <= nacc; ++i) {
+			set[i] = accset[i];
+			/* Head markers lie above every rule number. */
+			if (accset[i] <= num_rules)
+				rule_useful[accset[i]] = true;
+		}
+		dfaacc[newds].dfaacc_set = set;
+		accsiz[newds] = nacc;
+		return;
+	}
+
+	/* The rule written first wins. */
+	int first_rule = *std::min_element(accset + 1, accset + nacc + 1);
+	dfaacc[newds].dfaacc_state = first_rule;
+	if (first_rule <= num_rules)
+		rule_useful[first_rule] = true;
+}
+
+} // namespace
+
+int snstods(int sns[], int numstates, int accset[], int nacc, int hashval,
+	int *newds_addr)
+{
+	bool didsort = false;
+	auto sort_once = [&] {
+		if (!didsort)
+			std::sort(sns + 1, sns + numstates + 1);
+		didsort = true;
+	};
+
+	for (int i = 1; i <= lastdfa; ++i) {
+		if (hashval != dhash[i])
+			continue;
+		if (numstates != dfasiz[i]) {
+			++hshsave;
+			continue;
+		}
+		sort_once();
+		if (std::equal(sns + 1, sns + numstates + 1, dss[i] + 1)) {
+			++dfaeql;
+			*newds_addr = i;
+			return 0;
+		}
+		++hshcol;
+	}
+
+	if (++lastdfa >= current_max_dfas)
+		increase_max_dfas();
+	int newds = lastdfa;
+
+	sort_once();
+	int *set = static_cast<int *>(allocate_array(numstates + 1, sizeof(int)));
+	std::copy(sns + 1, sns + numstates + 1, set + 1);
+	dss[newds] = set;
+	dfasiz[newds] = numstates;
+	dhash[newds] = hashval;
+	store_accepting(newds, accset, nacc);
+
+	*newds_addr = newds;
+	return 1;
+}
+
+void increase_max_dfas()
+{
+	current_max_dfas += MAX_DFAS_INCREMENT;
+	++num_reallocs;
+
+	base = grow_int_array(base, current_max_dfas);
+	def = grow_int_array(def, current_max_dfas);
+	dfasiz = grow_int_array(dfasiz, current_max_dfas);
+	accsiz = grow_int_array(accsiz, current_max_dfas);
+	dhash = grow_int_array(dhash, current_max_dfas);
+	dss = static_cast<int **>(
+		reallocate_array(dss, current_max_dfas, sizeof(int *)));
+	dfaacc = static_cast<dfaacc_union *>(
+		reallocate_array(dfaacc, current_max_dfas, sizeof(dfaacc_union)));
+	if (nultrans)
+		nultrans = grow_int_array(nultrans, current_max_dfas);
+}

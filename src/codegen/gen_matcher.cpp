@@ -1,0 +1,433 @@
+// gen_matcher.cpp: the emitters of the matching code.
+//
+// They write, into the skeleton's stop points, the C text that walks the
+// tables of gen_tables*.cpp: the start state, the matching loop, one
+// transition, the transition on NUL, the search for the action number and
+// the back-up bookkeeping.  The text runs inside the frame of yylex (locals
+// yy_cp, yy_bp, yy_current_state, yy_act; scanner state reached through
+// YY_G) and of yy_get_previous_state / yy_try_NUL_trans.
+//
+// Owns indent_level: the caller sets it before each stop point, and every
+// line written through indent_puts is prefixed with that many tabs.
+//
+// Table layouts, as the emitted code sees them:
+//   - full (-Cf): yy_nxt[state][class], an accepting target stored negated,
+//     so the loop runs while the next state is positive;
+//   - fast (-CF): the state is a pointer into yy_transition (entry -1 the
+//     accepting number, entry c valid when its verify is c);
+//   - compressed: the base/def/nxt/chk comb vector; the scanner always runs
+//     one step past the last useful state, into the jam state, and so
+//     records the back-up point before each step (full and fast scanners
+//     record it after).
+// See note [start-state numbering] in dfa.cpp: start condition c starts in
+// state 2c-1, or 2c at the beginning of a line, so YY_AT_BOL() is added.
+#include <cstdio>
+
+#include "vorndef.h"
+
+int indent_level = 0;
+
+namespace {
+
+constexpr int CHAR_MAP_SIZE = 256;
+
+bool compressed_tables()
+{
+	return !fulltbl && !fullspd;
+}
+
+bool needs_backing_up()
+{
+	return num_backing_up > 0 && !reject;
+}
+
+void indent_put_dec(const char *fmt, int n)
+{
+	do_indent();
+	out_dec(fmt, n);
+	outc('\n');
+}
+
+/* The class of the character at yy_cp, as the matching loops index it. */
+const char *loop_char_map()
+{
+	return useecs ? "yy_ec[YY_SC_TO_UI(*yy_cp)] " : "YY_SC_TO_UI(*yy_cp)";
+}
+
+const char *advancing_char_map()
+{
+	return useecs ? "yy_ec[YY_SC_TO_UI(*++yy_cp)] " : "YY_SC_TO_UI(*++yy_cp)";
+}
+
+void gen_full_next_match()
+{
+	indent_put2s(gentables
+		? "while ( (yy_current_state = yy_nxt[yy_current_state][ %s ]) > 0 )"
+		: "while ( (yy_current_state = yy_nxt[yy_current_state*YY_NXT_LOLEN +  %s ]) > 0 )",
+		loop_char_map());
+	indent_up();
+	if (num_backing_up > 0) {
+		indent_puts("{");
+		gen_backing_up();
+		outc('\n');
+	}
+	indent_puts("++yy_cp;");
+	if (num_backing_up > 0)
+		indent_puts("}");
+	indent_down();
+	outc('\n');
+	indent_puts("yy_current_state = -yy_current_state;");
+}
+
+void gen_fast_next_match()
+{
+	indent_puts("{");
+	indent_puts("yyconst struct yy_trans_info *yy_trans_info;");
+	outc('\n');
+	indent_puts("YY_CHAR yy_c;");
+	outc('\n');
+	indent_put2s("for ( yy_c = %s;", loop_char_map());
+	indent_puts("      (yy_trans_info = &yy_current_state[(unsigned int) yy_c])->");
+	indent_puts("yy_verify == yy_c;");
+	indent_put2s("      yy_c = %s )", advancing_char_map());
+
+	indent_up();
+	if (num_backing_up > 0)
+		indent_puts("{");
+	indent_puts("yy_current_state += yy_trans_info->yy_nxt;");
+	if (num_backing_up > 0) {
+		outc('\n');
+		gen_backing_up();
+		indent_puts("}");
+	}
+	indent_down();
+	indent_puts("}");
+}
+
+void gen_compressed_next_match()
+{
+	indent_puts("do");
+	indent_up();
+	indent_puts("{");
+	gen_next_state(false);
+	indent_puts("++yy_cp;");
+	indent_puts("}");
+	indent_down();
+
+	if (interactive)
+		indent_put_dec("while ( yy_base[yy_current_state] != %d );", jambase);
+	else
+		indent_put_dec("while ( yy_current_state != %d );", jamstate);
+
+	if (!reject && !interactive) {
+		indent_puts("yy_cp = YY_G(yy_last_accepting_cpos);");
+		indent_puts("yy_current_state = YY_G(yy_last_accepting_state);");
+	}
+}
+
+/* The REJECT form of the action search: walk back through the saved
+ * states until one has an accepting entry not yet tried. */
+void gen_variable_trail_search()
+{
+	indent_puts("if ( yy_act & YY_TRAILING_HEAD_MASK ||");
+	indent_puts("     YY_G(yy_looking_for_trail_begin) )");
+	indent_up();
+	indent_puts("{");
+	indent_puts("if ( yy_act == YY_G(yy_looking_for_trail_begin) )");
+	indent_up();
+	indent_puts("{");
+	indent_puts("YY_G(yy_looking_for_trail_begin) = 0;");
+	indent_puts("yy_act &= ~YY_TRAILING_HEAD_MASK;");
+	indent_puts("break;");
+	indent_puts("}");
+	indent_down();
+	indent_puts("}");
+	indent_down();
+
+	indent_puts("else if ( yy_act & YY_TRAILING_MASK )");
+	indent_up();
+	indent_puts("{");
+	indent_puts("YY_G(yy_looking_for_trail_begin) = yy_act & ~YY_TRAILING_MASK;");
+	indent_puts("YY_G(yy_looking_for_trail_begin) |= YY_TRAILING_HEAD_MASK;");
+	if (real_reject) {
+		indent_puts("YY_G(yy_full_match) = yy_cp;");
+		indent_puts("YY_G(yy_full_state) = YY_G(yy_state_ptr);");
+		indent_puts("YY_G(yy_full_lp) = YY_G(yy_lp);");
+	}
+	indent_puts("}");
+	indent_down();
+
+	indent_puts("else");
+	indent_up();
+	indent_puts("{");
+	indent_puts("YY_G(yy_full_match) = yy_cp;");
+	indent_puts("YY_G(yy_full_state) = YY_G(yy_state_ptr);");
+	indent_puts("YY_G(yy_full_lp) = YY_G(yy_lp);");
+	indent_puts("break;");
+	indent_puts("}");
+	indent_down();
+
+	indent_puts("++YY_G(yy_lp);");
+	indent_puts("goto find_rule;");
+}
+
+void gen_reject_find_action()
+{
+	indent_puts("yy_current_state = *--YY_G(yy_state_ptr);");
+	indent_puts("YY_G(yy_lp) = yy_accept[yy_current_state];");
+	outn("find_rule: /* we branch to this label when backing up */");
+	indent_puts("for ( ; ; ) /* until we find what rule we matched */");
+	indent_up();
+	indent_puts("{");
+	indent_puts("if ( YY_G(yy_lp) && YY_G(yy_lp) < yy_accept[yy_current_state + 1] )");
+	indent_up();
+	indent_puts("{");
+	indent_puts("yy_act = yy_acclist[YY_G(yy_lp)];");
+	if (variable_trailing_context_rules) {
+		gen_variable_trail_search();
+	} else {
+		indent_up();
+		indent_puts("{");
+		indent_puts("YY_G(yy_full_match) = yy_cp;");
+		indent_puts("break;");
+		indent_puts("}");
+		indent_down();
+	}
+	indent_puts("}");
+	indent_down();
+	indent_puts("--yy_cp;");
+	indent_puts("yy_current_state = *--YY_G(yy_state_ptr);");
+	indent_puts("YY_G(yy_lp) = yy_accept[yy_current_state];");
+	indent_puts("}");
+	indent_down();
+}
+
+void gen_compressed_find_action()
+{
+	indent_puts("yy_act = yy_accept[yy_current_state];");
+	if (!interactive)
+		return;
+	indent_puts("if ( yy_act == 0 )");
+	indent_up();
+	indent_puts("{ /* have to back up */");
+	indent_puts("yy_cp = YY_G(yy_last_accepting_cpos);");
+	indent_puts("yy_current_state = YY_G(yy_last_accepting_state);");
+	indent_puts("yy_act = yy_accept[yy_current_state];");
+	indent_puts("}");
+	indent_down();
+}
+
+void gen_fast_NUL_trans()
+{
+	indent_put_dec("int yy_c = %d;", NUL_ec);
+	indent_puts("yyconst struct yy_trans_info *yy_trans_info;");
+	outc('\n');
+	indent_puts("yy_trans_info = &yy_current_state[(unsigned int) yy_c];");
+	indent_puts("yy_current_state += yy_trans_info->yy_nxt;");
+	indent_puts("yy_is_jam = (yy_trans_info->yy_verify != yy_c);");
+}
+
+void gen_compressed_NUL_trans()
+{
+	char nul_ec_text[CHAR_MAP_SIZE];
+	snprintf(nul_ec_text, sizeof nul_ec_text, "%d", NUL_ec);
+	gen_next_compressed_state(nul_ec_text);
+	indent_put_dec("yy_is_jam = (yy_current_state == %d);", jamstate);
+	if (reject) {
+		indent_puts("if ( ! yy_is_jam )");
+		indent_up();
+		indent_puts("*YY_G(yy_state_ptr)++ = yy_current_state;");
+		indent_down();
+	}
+}
+
+} // namespace
+
+void do_indent()
+{
+	for (int i = 0; i < indent_level; ++i)
+		outc('\t');
+}
+
+void indent_puts(const char *str)
+{
+	do_indent();
+	outn(str);
+}
+
+void indent_put2s(const char *fmt, const char *arg)
+{
+	do_indent();
+	out_str(fmt, arg);
+	outc('\n');
+}
+
+void gen_backing_up()
+{
+	if (reject || num_backing_up == 0)
+		return;
+	indent_puts(fullspd ? "if ( yy_current_state[-1].yy_nxt )"
+			    : "if ( yy_accept[yy_current_state] )");
+	indent_up();
+	indent_puts("{");
+	indent_puts("YY_G(yy_last_accepting_state) = yy_current_state;");
+	indent_puts("YY_G(yy_last_accepting_cpos) = yy_cp;");
+	indent_puts("}");
+	indent_down();
+}
+
+void gen_bu_action()
+{
+	if (reject || num_backing_up == 0)
+		return;
+	set_indent(3);
+	indent_puts("case 0: /* must back up */");
+	indent_puts("/* undo the effects of YY_DO_BEFORE_ACTION */");
+	indent_puts("*yy_cp = YY_G(yy_hold_char);");
+	indent_puts(fullspd || fulltbl ? "yy_cp = YY_G(yy_last_accepting_cpos) + 1;"
+				       : "yy_cp = YY_G(yy_last_accepting_cpos);");
+	indent_puts("yy_current_state = YY_G(yy_last_accepting_state);");
+	indent_puts("goto yy_find_action;");
+	outc('\n');
+	set_indent(0);
+}
+
+void gen_start_state()
+{
+	if (fullspd) {
+		indent_puts(bol_needed
+			? "yy_current_state = yy_start_state_list[YY_G(yy_start) + YY_AT_BOL()];"
+			: "yy_current_state = yy_start_state_list[YY_G(yy_start)];");
+		return;
+	}
+	indent_puts("yy_current_state = YY_G(yy_start);");
+	if (bol_needed)
+		indent_puts("yy_current_state += YY_AT_BOL();");
+	if (reject) {
+		outn("m4_ifdef( [[M4_YY_USES_REJECT]],");
+		outn("[[");
+		indent_puts("YY_G(yy_state_ptr) = YY_G(yy_state_buf);");
+		indent_puts("*YY_G(yy_state_ptr)++ = yy_current_state;");
+		outn("]])");
+	}
+}
+
+void gen_next_compressed_state(const char *char_map)
+{
+	indent_put2s("YY_CHAR yy_c = %s;", char_map);
+	gen_backing_up();
+	indent_puts("while ( yy_chk[yy_base[yy_current_state] + yy_c] != yy_current_state )");
+	indent_up();
+	indent_puts("{");
+	indent_puts("yy_current_state = (int) yy_def[yy_current_state];");
+	if (usemecs) {
+		indent_put_dec("if ( yy_current_state >= %d )", lastdfa + 2);
+		indent_up();
+		indent_puts("yy_c = yy_meta[(unsigned int) yy_c];");
+		indent_down();
+	}
+	indent_puts("}");
+	indent_down();
+	indent_puts("yy_current_state = yy_nxt[yy_base[yy_current_state] + (unsigned int) yy_c];");
+}
+
+void gen_next_state(int worry_about_NULs)
+{
+	char char_map[CHAR_MAP_SIZE];
+	bool nul_block = worry_about_NULs && nultrans;
+
+	if (worry_about_NULs && !nultrans)
+		snprintf(char_map, sizeof char_map,
+			useecs ? "(*yy_cp ? yy_ec[YY_SC_TO_UI(*yy_cp)] : %d)"
+			       : "(*yy_cp ? YY_SC_TO_UI(*yy_cp) : %d)",
+			NUL_ec);
+	else
+		snprintf(char_map, sizeof char_map, "%s",
+			useecs ? "yy_ec[YY_SC_TO_UI(*yy_cp)]" : "YY_SC_TO_UI(*yy_cp)");
+
+	if (nul_block) {
+		if (compressed_tables())
+			gen_backing_up();
+		indent_puts("if ( *yy_cp )");
+		indent_up();
+		indent_puts("{");
+	}
+
+	if (fulltbl)
+		indent_put2s(gentables ? "yy_current_state = yy_nxt[yy_current_state][%s];"
+			: "yy_current_state = yy_nxt[yy_current_state*YY_NXT_LOLEN + %s];",
+			char_map);
+	else if (fullspd)
+		indent_put2s("yy_current_state += yy_current_state[%s].yy_nxt;", char_map);
+	else
+		gen_next_compressed_state(char_map);
+
+	if (nul_block) {
+		indent_puts("}");
+		indent_down();
+		indent_puts("else");
+		indent_up();
+		indent_puts("yy_current_state = yy_NUL_trans[yy_current_state];");
+		indent_down();
+	}
+
+	if (!compressed_tables())
+		gen_backing_up();
+	if (reject)
+		indent_puts("*YY_G(yy_state_ptr)++ = yy_current_state;");
+}
+
+void gen_next_match()
+{
+	if (fulltbl)
+		gen_full_next_match();
+	else if (fullspd)
+		gen_fast_next_match();
+	else
+		gen_compressed_next_match();
+}
+
+void gen_find_action()
+{
+	if (fullspd)
+		indent_puts("yy_act = yy_current_state[-1].yy_nxt;");
+	else if (fulltbl)
+		indent_puts("yy_act = yy_accept[yy_current_state];");
+	else if (reject)
+		gen_reject_find_action();
+	else
+		gen_compressed_find_action();
+}
+
+void gen_NUL_trans()
+{
+	bool full_or_fast = fulltbl || fullspd;
+
+	if (needs_backing_up() && (!nultrans || full_or_fast))
+		indent_puts("char *yy_cp = YY_G(yy_c_buf_p);");
+	outc('\n');
+
+	if (nultrans) {
+		indent_puts("yy_current_state = yy_NUL_trans[yy_current_state];");
+		indent_puts("yy_is_jam = (yy_current_state == 0);");
+	} else if (fulltbl) {
+		indent_put_dec(gentables ? "yy_current_state = yy_nxt[yy_current_state][%d];"
+			: "yy_current_state = yy_nxt[yy_current_state*YY_NXT_LOLEN + %d];",
+			NUL_ec);
+		indent_puts("yy_is_jam = (yy_current_state <= 0);");
+	} else if (fullspd) {
+		gen_fast_NUL_trans();
+	} else {
+		gen_compressed_NUL_trans();
+	}
+
+	if (needs_backing_up() && full_or_fast) {
+		outc('\n');
+		indent_puts("if ( ! yy_is_jam )");
+		indent_up();
+		indent_puts("{");
+		gen_backing_up();
+		indent_puts("}");
+		indent_down();
+	}
+}

@@ -1,0 +1,228 @@
+// gen_out.cpp: the output primitives and the action buffer.
+//
+// Every piece of scanner text goes to standard output, which the option
+// checks have connected to the head of the filter chain, so nothing here
+// names a file.  Owns:
+//   - datapos / dataline, the layout counters of the numeric data arrays:
+//     ten right-aligned five-column elements per line, four spaces of
+//     indentation, a blank line after every ten lines.  Only one array can
+//     be open at a time; dataend closes it and resets both counters.
+//   - the action buffer action_array (capacity action_size, text up to the
+//     NUL at action_index).  Ten bytes before action_size are always kept
+//     free, so that mark_defs1 and mark_prolog can write their separating
+//     NULs without growing the array.  Once the specification is read it
+//     holds three NUL-terminated segments starting at defs1_offset (always
+//     0), prolog_offset and action_offset.
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "vorndef.h"
+
+char *action_array = nullptr;
+int action_size = 0, action_index = 0, action_offset = 0, prolog_offset = 0,
+    defs1_offset = 0;
+int datapos = 0, dataline = 0;
+
+namespace {
+
+constexpr int ELEMENTS_PER_LINE = 10;
+constexpr int LINES_PER_BLOCK = 10;  /* a blank line follows each block */
+constexpr int ACTION_SLACK = 10;     /* bytes kept free at the buffer's end */
+constexpr int TRANSITION_PAIR_WIDTH = 14;   /* " {%4d,%4d }," */
+constexpr int TRANSITION_LINE_WIDTH = 64;   /* five pairs to a line */
+constexpr int MAX_DEFINE_NAME = 1024;
+
+/* Copies name into dest (MAXLINE bytes) with every backslash doubled,
+ * cutting the copy at MAXLINE - 2 bytes; a doubled backslash is never cut
+ * in half. */
+void copy_escaped_filename(char *dest, const char *name)
+{
+	constexpr int limit = MAXLINE - 2;
+	int n = 0;
+	for (const char *s = name; *s && n < limit; ++s) {
+		if (*s == '\\')
+			dest[n++] = '\\';
+		dest[n++] = *s;
+	}
+	dest[n] = '\0';
+}
+
+/* The new capacity of the action buffer: doubled, or, if that overflows,
+ * grown by an eighth. */
+int grown_action_size(int size)
+{
+	if (size <= INT_MAX / 2)
+		return size * 2;
+	if (size > INT_MAX - size / 8)
+		vornfatal(_("attempt to increase array size failed"));
+	return size + size / 8;
+}
+
+} // namespace
+
+void out(const char *str)
+{
+	fputs(str, stdout);
+}
+
+void outn(const char *str)
+{
+	fputs(str, stdout);
+	putchar('\n');
+}
+
+void outc(int c)
+{
+	putchar(c);
+}
+
+void out_dec(const char *fmt, int n)
+{
+	printf(fmt, n);
+}
+
+void out_dec2(const char *fmt, int n1, int n2)
+{
+	printf(fmt, n1, n2);
+}
+
+void out_hex(const char *fmt, unsigned int x)
+{
+	printf(fmt, x);
+}
+
+void out_str(const char *fmt, const char *str)
+{
+	printf(fmt, str);
+}
+
+void out_str_dec(const char *fmt, const char *str, int n)
+{
+	printf(fmt, str, n);
+}
+
+void out_m4_define(const char *def, const char *val)
+{
+	printf("m4_define( [[%s]], [[%s]])m4_dnl\n", def, val ? val : "");
+}
+
+void dataflush()
+{
+	if (!gentables)
+		return;
+	outc('\n');
+	if (++dataline >= LINES_PER_BLOCK) {
+		outc('\n');
+		dataline = 0;
+	}
+	datapos = 0;
+}
+
+void mkdata(int value)
+{
+	if (!gentables)
+		return;
+	if (datapos >= ELEMENTS_PER_LINE) {
+		outc(',');
+		dataflush();
+	}
+	if (datapos == 0)
+		out("    ");
+	else
+		outc(',');
+	++datapos;
+	out_dec("%5d", value);
+}
+
+void mk2data(int value)
+{
+	mkdata(value);
+}
+
+void dataend()
+{
+	if (gentables) {
+		if (datapos > 0)
+			dataflush();
+		outn("    } ;");
+	}
+	dataline = 0;
+	datapos = 0;
+}
+
+void transition_struct_out(int element_v, int element_n)
+{
+	if (!gentables)
+		return;
+	out_dec2(" {%4d,%4d },", element_v, element_n);
+	datapos += TRANSITION_PAIR_WIDTH;
+	if (datapos > TRANSITION_LINE_WIDTH) {
+		outc('\n');
+		if (++dataline % LINES_PER_BLOCK == 0)
+			outc('\n');
+		datapos = 0;
+	}
+}
+
+void line_directive_out(FILE *output_file, int do_infile)
+{
+	if (!gen_line_dirs)
+		return;
+	const char *name = "M4_YY_OUTFILE_NAME";
+	if (do_infile)
+		name = infilename ? infilename : "<stdin>";
+
+	char filename[MAXLINE];
+	copy_escaped_filename(filename, name);
+
+	char directive[MAXLINE];
+	snprintf(directive, sizeof directive, "#line %d \"%s\"\n",
+		do_infile ? linenum : 0, filename);
+
+	if (output_file)
+		fputs(directive, output_file);
+	else
+		add_action(directive);
+}
+
+void add_action(const char *new_text)
+{
+	int len = static_cast<int>(strlen(new_text));
+	while (len + action_index >= action_size - ACTION_SLACK) {
+		action_size = grown_action_size(action_size);
+		action_array = static_cast<char *>(
+			reallocate_array(action_array, action_size, sizeof(char)));
+	}
+	memcpy(&action_array[action_index], new_text, len + 1);
+	action_index += len;
+}
+
+void action_define(const char *defname, int value)
+{
+	if (strlen(defname) > MAX_DEFINE_NAME) {
+		format_pinpoint_message(_("name \"%s\" ridiculously long"), defname);
+		return;
+	}
+	char buf[MAXLINE];
+	snprintf(buf, sizeof buf, "#define %s %d\n", defname, value);
+	add_action(buf);
+
+	char *name_copy = copy_string(defname);
+	buf_append(&defs_buf, &name_copy, 1);
+}
+
+void mark_defs1()
+{
+	defs1_offset = 0;
+	action_array[action_index++] = '\0';
+	action_offset = prolog_offset = action_index;
+	action_array[action_index] = '\0';
+}
+
+void mark_prolog()
+{
+	action_array[action_index++] = '\0';
+	action_offset = action_index;
+	action_array[action_index] = '\0';
+}

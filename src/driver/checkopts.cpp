@@ -1,0 +1,295 @@
+// checkopts.cpp: option consistency and output set-up.
+//
+// check_options runs once, when the grammar reaches the "%%" that ends the
+// definitions section, so every %option line has been applied.  In a
+// fixed order it rejects contradictory settings (only the first conflict
+// is reported), resolves csize and interactive when they are still -1,
+// lays out the equivalence-class lists, opens the output file on standard
+// output, starts the output filter chain, opens the tables file and the
+// skeleton file, and writes the opening text of the scanner followed by
+// the skeleton's first section.  From then on standard output is the pipe
+// into the filter chain.
+//
+// Owns skelfile (the -S skeleton stream, null for the built-in skeleton)
+// and the file-static outfile_path, which holds the default output name.
+#include "tables.h"
+#include "vorndef.h"
+
+FILE *skelfile = nullptr;
+
+static char outfile_path[MAXLINE];
+static const char outfile_template[] = "lex.%s.%s";
+static const char tablesfile_template[] = "lex.%s.tables";
+
+/* Marks a character with no equivalence-class link when classes are off. */
+static constexpr int NIL_EC_LINK = -32767;
+
+static void check_lex_compat()
+{
+	if (!lex_compat)
+		return;
+	if (C_plus_plus)
+		vornerror(_("Can't use -+ with -l option"));
+	if (fulltbl || fullspd)
+		vornerror(_("Can't use -f or -F with -l option"));
+	if (reentrant || bison_bridge_lval)
+		vornerror(_("Can't use --reentrant or --bison-bridge with -l option"));
+
+	reject_really_used = 1;
+	yymore_really_used = 1;
+	yytext_is_array = 1;
+	do_yylineno = 1;
+	use_read = 0;
+}
+
+static void resolve_unset_settings()
+{
+	bool full_tables = fulltbl || fullspd;
+	if (csize == -1)
+		csize = full_tables && !useecs ? 128 : 256;
+	if (interactive == -1)
+		interactive = full_tables ? 0 : 1;
+}
+
+static void check_full_table_options()
+{
+	if (fulltbl || fullspd) {
+		if (usemecs)
+			vornerror(_("-Cf/-CF and -Cm don't make sense together"));
+		if (interactive)
+			vornerror(_("-Cf/-CF and -I are incompatible"));
+		if (lex_compat)
+			vornerror(_("-Cf/-CF are incompatible with lex-compatibility mode"));
+		if (fulltbl && fullspd)
+			vornerror(_("-Cf and -CF are mutually exclusive"));
+	}
+	if (C_plus_plus && fullspd)
+		vornerror(_("Can't use -+ with -CF option"));
+}
+
+static void check_cplusplus_options()
+{
+	if (!C_plus_plus)
+		return;
+	if (yytext_is_array) {
+		warn(_("%array incompatible with -+ option"));
+		yytext_is_array = 0;
+	}
+	if (reentrant)
+		vornerror(_("Options -+ and --reentrant are mutually exclusive."));
+	if (bison_bridge_lval)
+		vornerror(_("bison bridge not supported for the C++ scanner."));
+}
+
+/* With classes on, every character starts in one class, linked both ways;
+ * without them, each character is its own class. */
+static void init_ecs_lists()
+{
+	if (useecs) {
+		ecgroup[1] = 0;
+		for (int c = 2; c <= csize; ++c) {
+			ecgroup[c] = c - 1;
+			nextecm[c - 1] = c;
+		}
+		nextecm[csize] = 0;
+	} else {
+		for (int c = 1; c <= csize; ++c) {
+			ecgroup[c] = c;
+			nextecm[c] = NIL_EC_LINK;
+		}
+	}
+}
+
+static void define_function_style_macros()
+{
+	if (!ansi_func_defs)
+		buf_m4_define(&m4defs_buf, "M4_YY_NO_ANSI_FUNC_DEFS", nullptr);
+	if (!ansi_func_protos)
+		buf_m4_define(&m4defs_buf, "M4_YY_NO_ANSI_FUNC_PROTOS", nullptr);
+	if (extra_type)
+		buf_m4_define(&m4defs_buf, "M4_EXTRA_TYPE_DEFS", extra_type);
+}
+
+static void open_output_file()
+{
+	if (use_stdout)
+		return;
+	if (!did_outfilename) {
+		snprintf(outfile_path, sizeof outfile_path, outfile_template, prefix,
+			 C_plus_plus ? "cc" : "c");
+		outfilename = outfile_path;
+	}
+	if (!freopen(outfilename, "w+", stdout))
+		lerrsf(_("could not create %s"), outfilename);
+	outfile_created = 1;
+}
+
+/* header tee -> m4 -P -> line-directive fixer -> the output file */
+static void start_filter_chain()
+{
+	output_chain = filter_create_int(nullptr, filter_tee_header, headerfilename);
+
+	const char *m4 = getenv("M4");
+	if (!m4)
+		m4 = VORN_M4_PATH;
+	filter_create_ext(output_chain, m4, "-P", nullptr);
+	filter_create_int(output_chain, filter_fix_linedirs, nullptr);
+
+	if (preproc_level > 0) {
+		filter_truncate(output_chain, preproc_level);
+		filter_apply_chain(output_chain);
+	}
+	yyout = stdout;
+}
+
+static char *default_tables_file_name()
+{
+	size_t len = strlen(prefix) + strlen(tablesfile_template) + 2;
+	char *name = static_cast<char *>(allocate_array(static_cast<int>(len), 1));
+	zero_out(name, len);
+	snprintf(name, len, tablesfile_template, prefix);
+	return name;
+}
+
+static char *tables_set_name()
+{
+	size_t len = strlen(prefix) + strlen("tables") + 1;
+	char *name = static_cast<char *>(allocate_array(static_cast<int>(len), 1));
+	snprintf(name, len, "%stables", prefix);
+	return name;
+}
+
+/* The tables file gets its header now; the table records follow as the
+ * tables are built. */
+static void set_up_tables_file()
+{
+	buf_m4_define(&m4defs_buf, "M4_YY_TABLES_VERIFY", tablesverify ? "1" : "0");
+
+	if (tablesext)
+		gentables = 0;
+	if (tablesverify)
+		gentables = 1;
+	if (!tablesext)
+		return;
+
+	buf_m4_define(&m4defs_buf, "M4_YY_TABLES_EXTERNAL", nullptr);
+
+	char *formed_name = nullptr;
+	if (!tablesfilename)
+		tablesfilename = formed_name = default_tables_file_name();
+
+	FILE *tablesout = fopen(tablesfilename, "w");
+	if (!tablesout)
+		lerrsf(_("could not create %s"), tablesfilename);
+	vorn_free(formed_name);
+	tablesfilename = nullptr;
+
+	yytbl_writer_init(&tableswr, tablesout);
+
+	tablesname = tables_set_name();
+	struct yytbl_hdr hdr;
+	yytbl_hdr_init(&hdr, VORN_VERSION, tablesname);
+	if (yytbl_hdr_fwrite(&tableswr, &hdr) <= 0)
+		vornerror(_("could not write tables header"));
+}
+
+static void open_skeleton_file()
+{
+	if (!skelname)
+		return;
+	skelfile = fopen(skelname, "r");
+	if (!skelfile)
+		lerrsf(_("can't open skeleton file %s"), skelname);
+}
+
+static void define_scanner_kind_macros()
+{
+	if (reentrant) {
+		buf_m4_define(&m4defs_buf, "M4_YY_REENTRANT", nullptr);
+		if (yytext_is_array)
+			buf_m4_define(&m4defs_buf, "M4_YY_TEXT_IS_ARRAY", nullptr);
+	}
+	if (bison_bridge_lval)
+		buf_m4_define(&m4defs_buf, "M4_YY_BISON_LVAL", nullptr);
+	/* The angle brackets are part of the name the skeleton tests. */
+	if (bison_bridge_lloc)
+		buf_m4_define(&m4defs_buf, "<M4_YY_BISON_LLOC>", nullptr);
+	buf_m4_define(&m4defs_buf, "M4_YY_PREFIX", prefix);
+}
+
+static int decimal_digits(int n)
+{
+	int digits = 1;
+	while (n >= 10) {
+		n /= 10;
+		++digits;
+	}
+	return digits;
+}
+
+/* One "#define NAME NUMBER" per start condition, INITIAL being 0. */
+static void define_start_conditions()
+{
+	static const char fmt[] = "#define %s %d\n";
+	Buf tmpbuf;
+	buf_init(&tmpbuf, sizeof(char));
+
+	for (int i = 1; i <= lastsc; ++i) {
+		size_t len = strlen(fmt) + strlen(scname[i]) + decimal_digits(i) + 2;
+		char *line = static_cast<char *>(vorn_alloc(len));
+		if (!line)
+			vornfatal(_("allocation of macro definition failed"));
+		snprintf(line, len, fmt, scname[i], i - 1);
+		buf_strappend(&tmpbuf, line);
+		vorn_free(line);
+	}
+
+	buf_m4_define(&m4defs_buf, "M4_YY_SC_DEFS", static_cast<const char *>(tmpbuf.elts));
+	buf_destroy(&tmpbuf);
+}
+
+static bool buf_has_text(const Buf *buf)
+{
+	return buf->elts && buf->nelts > 0;
+}
+
+static void write_opening_text()
+{
+	if (buf_has_text(&top_buf))
+		outn(static_cast<const char *>(top_buf.elts));
+
+	buf_print_strings(&m4defs_buf, stdout);
+	m4defs_buf.nelts = 0;
+
+	/* Renumbered to its true output line by the line-directive filter. */
+	outn("#line 0 \"M4_YY_OUTFILE_NAME\"\n");
+
+	if (buf_has_text(&userdef_buf))
+		outn(static_cast<const char *>(userdef_buf.elts));
+}
+
+void check_options()
+{
+	check_lex_compat();
+	resolve_unset_settings();
+	check_full_table_options();
+	check_cplusplus_options();
+	init_ecs_lists();
+	define_function_style_macros();
+
+	open_output_file();
+	start_filter_chain();
+	set_up_tables_file();
+	open_skeleton_file();
+
+	define_scanner_kind_macros();
+	if (did_outfilename)
+		line_directive_out(stdout, 0);
+	if (do_yylineno)
+		buf_m4_define(&m4defs_buf, "M4_YY_USE_LINENO", nullptr);
+	buf_strdefine(&userdef_buf, "YY_INT_ALIGNED", long_align ? "long int" : "short int");
+	define_start_conditions();
+
+	write_opening_text();
+	skelout();
+}

@@ -1,0 +1,124 @@
+// readin_prologue.cpp: the prologue definitions.
+//
+// A block of C and m4 text that the rest of the scanner relies on,
+// written right after the first section of the skeleton: the yywrap
+// stand-in, YY_CHAR, the standard-stream variables, yy_state_type,
+// yylineno, the C++ class glue and the yytext declaration.  Text between
+// header_guard_open and header_guard_close stays out of the generated
+// header file.
+#include <initializer_list>
+
+#include "vorndef.h"
+
+static const char yy_stdinit[] = "FILE *yyin = stdin, *yyout = stdout;";
+static const char yy_nostdinit[] = "FILE *yyin = (FILE *) 0, *yyout = (FILE *) 0;";
+
+static void header_guard_open()
+{
+	outn("m4_ifdef( [[M4_YY_IN_HEADER]],,[[");
+}
+
+static void header_guard_close()
+{
+	outn("]])");
+}
+
+static void write_lines(std::initializer_list<const char *> lines)
+{
+	for (const char *line : lines)
+		outn(line);
+}
+
+static void write_yywrap_stand_in()
+{
+	if (!do_yywrap && !C_plus_plus)
+		outn(reentrant ? "\n#define yywrap(yyscanner) 1" : "\n#define yywrap() 1");
+	if (!do_yywrap)
+		outn("#define YY_SKIP_YYWRAP");
+}
+
+/* VMS POSIX gets the standard streams only at run time. */
+static void write_standard_streams()
+{
+	if (do_stdinit) {
+		if (reentrant)
+			write_lines({"#ifdef VMS", "#ifdef __VMS_POSIX", "#define YY_STDINIT", "#endif",
+				     "#else", "#define YY_STDINIT", "#endif"});
+		write_lines({"#ifdef VMS", "#ifndef __VMS_POSIX", yy_nostdinit, "#else", yy_stdinit,
+			     "#endif", "#else", yy_stdinit, "#endif"});
+	} else if (!reentrant) {
+		outn(yy_nostdinit);
+	}
+}
+
+static void write_cplusplus_glue()
+{
+	outn("\n#include <VornLexer.h>");
+	if (!do_yywrap)
+		outn("\nint yyVornLexer::yywrap() { return 1; }");
+	if (yyclass) {
+		write_lines({"int yyVornLexer::yylex()", "\t{",
+			     "\tLexerError( \"yyVornLexer::yylex invoked but %option yyclass used\" );",
+			     "\treturn 0;", "\t}"});
+		out_str("\n#define YY_DECL int %s::yylex()\n", yyclass);
+	}
+}
+
+static void write_yytext_declaration()
+{
+	if (yytext_is_array) {
+		if (!reentrant)
+			outn("extern char yytext[];\n");
+	} else if (reentrant) {
+		outn("#define yytext_ptr yytext_r");
+	} else {
+		outn("extern char *yytext;");
+		outn("#define yytext_ptr yytext");
+	}
+	if (yyclass)
+		vornerror(_("%option yyclass only meaningful for C++ scanners"));
+}
+
+void write_prologue_definitions()
+{
+	write_yywrap_stand_in();
+
+	if (ddebug)
+		outn("\n#define VORN_DEBUG");
+
+	header_guard_open();
+	outn(csize == 256 ? "typedef unsigned char YY_CHAR;" : "typedef char YY_CHAR;");
+	header_guard_close();
+
+	if (C_plus_plus) {
+		outn("#define yytext_ptr yytext");
+		if (interactive)
+			outn("#define YY_INTERACTIVE");
+	} else {
+		header_guard_open();
+		write_standard_streams();
+		header_guard_close();
+	}
+
+	header_guard_open();
+	if (fullspd)
+		outn("typedef yyconst struct yy_trans_info *yy_state_type;");
+	else if (!C_plus_plus)
+		outn("typedef int yy_state_type;");
+	header_guard_close();
+
+	if (lex_compat)
+		outn("#define YY_VORN_LEX_COMPAT");
+
+	if (!C_plus_plus && !reentrant) {
+		outn("extern int yylineno;");
+		header_guard_open();
+		outn("int yylineno = 1;");
+		header_guard_close();
+	}
+
+	if (C_plus_plus)
+		write_cplusplus_glue();
+	else
+		write_yytext_declaration();
+}

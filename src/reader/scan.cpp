@@ -1,0 +1,308 @@
+// scan.cpp: the input scanner's reader record, its input and the
+// dispatch to the start conditions.
+//
+// Owns the scanner state shared with the rest of the reader (linenum,
+// sectnum, infilename, nmstr, nmdef, yytext, yyout and the flags of the
+// copying rules) and the private reader record.  Each input file is read
+// whole into `text`; the input not yet consumed is text[pos..].  Text put
+// back (a definition expansion, a newline, a rescanned tail) is written in
+// front of pos, so the remaining length text.size() - pos works as a
+// position that consumption lowers and put-back raises.  There is no bound
+// on the length of a token or of put-back text; only the 2048-byte
+// buffers nmstr and nmdef limit what a token may hold.
+//
+// Several input files are read as one text: when a file is used up,
+// yywrap opens the next one and scanning goes on in the same start
+// condition, at the beginning of a line.  When the last one is used up,
+// the end-of-input action of the current start condition runs.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "scan.h"
+
+int linenum;
+int sectnum;
+char *infilename;
+FILE *yyout;
+char nmstr[MAXLINE];
+char nmdef[MAXLINE];
+char *yytext;
+int yyleng;
+int bracelevel, didadef, indented_code, doing_rule_action, option_sense;
+int brace_depth, brace_start_line;
+
+const char escaped_qstart[] = "[[]]M4_YY_NOOP[M4_YY_NOOP[M4_YY_NOOP[[]]";
+const char escaped_qend[] = "[[]]M4_YY_NOOP]M4_YY_NOOP]M4_YY_NOOP[[]]";
+
+namespace {
+
+/* The reader record. */
+struct scan_reader {
+	std::string text;           /* the current file's contents */
+	size_t pos = 0;             /* next character to read */
+	FILE *file = nullptr;       /* opened by set_input_file, not yet read */
+	bool bol = true;            /* the next character starts a line */
+	int start = INITIAL;        /* current start condition */
+	std::vector<int> stack;     /* conditions saved by scan_push */
+	bool started = false;       /* the first call has been made */
+	std::string token;          /* storage of yytext */
+};
+
+scan_reader reader;
+
+using condition_scanner = int (*)();
+
+/* Indexed by scan_condition. */
+constexpr condition_scanner condition_scanners[NUM_SCAN_CONDITIONS] = {
+	scan_initial, scan_rules, scan_rules_prolog, scan_user_code,
+	scan_def_code, scan_def_value, scan_sc_list, scan_sc_caret,
+	scan_repeat_count, scan_quoted, scan_class_first, scan_class_body,
+	scan_rule_action, scan_option_recover, scan_copied_comment,
+	scan_action_string, scan_brace_block, scan_option_line,
+	scan_line_directive, scan_top_block, scan_group_flags_on,
+	scan_group_flags_off, scan_group_comment, scan_discarded_comment,
+};
+
+/* Reads the whole of the file opened last. */
+void load_pending_file()
+{
+	std::string contents;
+	char chunk[8192];
+	size_t n;
+	while ((n = fread(chunk, 1, sizeof chunk, reader.file)) > 0)
+		contents.append(chunk, n);
+	if (reader.file != stdin)
+		fclose(reader.file);
+	reader.file = nullptr;
+	reader.text = std::move(contents);
+	reader.pos = 0;
+	reader.bol = true;
+	scan_forget_expansions();
+}
+
+void set_token(std::string_view text)
+{
+	reader.token.assign(text);
+	yytext = reader.token.data();
+	yyleng = static_cast<int>(reader.token.size());
+}
+
+/* The action of the current start condition when the last file ends. */
+int end_of_input()
+{
+	set_token("");
+	switch (reader.start) {
+	case RULES_PROLOG:
+		mark_prolog();
+		sectnum = 0;
+		break;
+	case USER_CODE:
+		sectnum = 0;
+		break;
+	case RULE_ACTION:
+	case COPIED_COMMENT:
+	case ACTION_STRING:
+	case DISCARDED_COMMENT:
+		synerr(_("EOF encountered inside an action"));
+		break;
+	case TOP_BLOCK:
+		linenum = brace_start_line;
+		synerr(_("Unmatched '{'"));
+		break;
+	case GROUP_FLAGS_ON:
+	case GROUP_FLAGS_OFF:
+	case GROUP_COMMENT:
+		synerr(_("EOF encountered inside pattern"));
+		break;
+	default:
+		break;
+	}
+	return 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------
+// Reader primitives
+// ---------------------------------------------------------------------
+
+std::string_view scan_input()
+{
+	return std::string_view(reader.text).substr(reader.pos);
+}
+
+bool scan_at_bol()
+{
+	return reader.bol;
+}
+
+void scan_accept(const scan_match &m)
+{
+	std::string_view head = scan_input().substr(0, m.head);
+	set_token(head);
+	reader.pos += m.head;
+	reader.bol = !head.empty() && head.back() == '\n';
+}
+
+void scan_less(size_t n)
+{
+	size_t given_back = reader.token.size() - n;
+	reader.pos -= given_back;
+	reader.token.resize(n);
+	yytext = reader.token.data();
+	yyleng = static_cast<int>(n);
+}
+
+void scan_unput_text(std::string_view text)
+{
+	if (text.size() <= reader.pos) {
+		reader.pos -= text.size();
+		reader.text.replace(reader.pos, text.size(), text);
+	} else {
+		reader.text.insert(reader.pos, text);
+	}
+}
+
+void scan_unput(char c)
+{
+	scan_unput_text(std::string_view(&c, 1));
+}
+
+void scan_set_bol()
+{
+	reader.bol = true;
+}
+
+size_t scan_remaining()
+{
+	return reader.text.size() - reader.pos;
+}
+
+int scan_start()
+{
+	return reader.start;
+}
+
+void scan_begin(int condition)
+{
+	reader.start = condition;
+}
+
+void scan_push(int condition)
+{
+	reader.stack.push_back(reader.start);
+	reader.start = condition;
+}
+
+void scan_pop()
+{
+	if (reader.stack.empty())
+		vornfatal(_("start condition stack underflow"));
+	reader.start = reader.stack.back();
+	reader.stack.pop_back();
+}
+
+// ---------------------------------------------------------------------
+// Actions shared by several start conditions
+// ---------------------------------------------------------------------
+
+void scan_bad_character()
+{
+	format_synerr(_("bad character: %s"), yytext);
+}
+
+void scan_fatal_synerr(const char *msg)
+{
+	synerr(msg);
+	vorn_jump(2);
+}
+
+void scan_fatal_format_synerr(const char *fmt, const char *arg)
+{
+	format_synerr(fmt, arg);
+	vorn_jump(2);
+}
+
+void scan_name_token(const char *too_long)
+{
+	if (yyleng >= MAXLINE)
+		scan_fatal_synerr(too_long);
+	memcpy(nmstr, yytext, static_cast<size_t>(yyleng) + 1);
+}
+
+void scan_mark_reject_yymore(int rule_is_reject)
+{
+	add_token_action();
+	if (rule_is_reject && all_upper(yytext))
+		reject = 1;
+	else if (!rule_is_reject && all_lower(yytext))
+		yymore_used = 1;
+}
+
+// ---------------------------------------------------------------------
+// Entry points
+// ---------------------------------------------------------------------
+
+int vornscan()
+{
+	if (!reader.started) {
+		reader.started = true;
+		if (getenv("POSIXLY_CORRECT"))
+			posix_compat = 1;
+	}
+	for (;;) {
+		if (reader.file)
+			load_pending_file();
+		if (reader.pos >= reader.text.size()) {
+			if (yywrap() == 0)
+				continue;
+			return end_of_input();
+		}
+		int token = condition_scanners[reader.start]();
+		if (token != NO_TOKEN)
+			return token;
+	}
+}
+
+void set_input_file(char *file)
+{
+	FILE *opened;
+	char *name;
+	if (file && strcmp(file, "-") != 0) {
+		name = copy_string(file);
+		opened = fopen(file, "r");
+		if (!opened)
+			lerrsf(_("can't open %s"), file);
+	} else {
+		name = copy_string("<stdin>");
+		opened = stdin;
+	}
+	vorn_free(infilename);
+	infilename = name;
+	if (reader.file && reader.file != stdin)
+		fclose(reader.file);
+	reader.file = opened;
+	linenum = 1;
+}
+
+int yywrap()
+{
+	if (--num_input_files > 0) {
+		++input_files;
+		set_input_file(input_files[0]);
+		return 0;
+	}
+	return 1;
+}
+
+void vornscan_reset()
+{
+	if (reader.file && reader.file != stdin)
+		fclose(reader.file);
+	reader = scan_reader{};
+	scan_forget_expansions();
+	bracelevel = didadef = indented_code = doing_rule_action = 0;
+	option_sense = brace_depth = brace_start_line = 0;
+	set_token("");
+}

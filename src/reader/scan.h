@@ -1,0 +1,152 @@
+// scan.h: private to the files of the input scanner (scan*.cpp).
+//
+// The scanner is written by hand as one function per start condition.
+// Each such function looks at the remaining input, tries every pattern of
+// its condition in order, keeps the longest match (the pattern listed
+// first wins a tie, which is why offer() replaces only on a strictly
+// longer match), accepts it and runs the pattern's action.  Letters in
+// every pattern match in either case; actions that care about the exact
+// spelling test yytext themselves.
+//
+// A pattern a/b ("a only when b follows") is offered with the length of
+// a+b, which is what competes for the longest match, and with the length
+// of a, which is what is consumed.
+//
+// The functions return a token code, or NO_TOKEN to go on scanning.
+#ifndef VORN_SCAN_H
+#define VORN_SCAN_H
+
+#include <cstddef>
+#include <string_view>
+
+#include "vorndef.h"
+#include "parse.hpp"
+
+/* The scanner's own start conditions; the numbers index the dispatch
+ * table in scan.cpp. */
+enum scan_condition {
+	INITIAL, RULES, RULES_PROLOG, USER_CODE, DEF_CODE, DEF_VALUE, SC_LIST,
+	SC_CARET, REPEAT_COUNT, QUOTED, CLASS_FIRST, CLASS_BODY, RULE_ACTION,
+	OPTION_RECOVER, COPIED_COMMENT, ACTION_STRING, BRACE_BLOCK, OPTION_LINE,
+	LINE_DIRECTIVE, TOP_BLOCK, GROUP_FLAGS_ON, GROUP_FLAGS_OFF,
+	GROUP_COMMENT, DISCARDED_COMMENT,
+	NUM_SCAN_CONDITIONS
+};
+
+constexpr int NO_TOKEN = -1;
+
+/* The best match found so far in one start condition. */
+struct scan_match {
+	int rule = 0;       /* 0 while nothing matched */
+	size_t len = 0;     /* matched length, trailing context included */
+	size_t head = 0;    /* the part that is consumed */
+};
+
+inline void offer(scan_match &m, int rule, size_t len, size_t head)
+{
+	if (len > m.len) {
+		m.rule = rule;
+		m.len = len;
+		m.head = head;
+	}
+}
+
+inline void offer(scan_match &m, int rule, size_t len)
+{
+	offer(m, rule, len, len);
+}
+
+// ---------------------------------------------------------------------
+// Reader primitives (scan.cpp)
+// ---------------------------------------------------------------------
+
+/* The input not yet consumed (of the current file). */
+std::string_view scan_input();
+/* Whether the next character starts a line. */
+bool scan_at_bol();
+/* Takes the chosen match as the token text and consumes it. */
+void scan_accept(const scan_match &m);
+/* Keeps only the first n characters of the token; the rest is scanned
+ * again.  Leaves the beginning-of-line state alone. */
+void scan_less(size_t n);
+/* Puts text back in front of the remaining input. */
+void scan_unput(char c);
+void scan_unput_text(std::string_view text);
+void scan_set_bol();
+/* Remaining input length: counts down as input is consumed and grows
+ * with put-back text; the definition expansion uses it as a position. */
+size_t scan_remaining();
+
+int scan_start();
+void scan_begin(int condition);
+void scan_push(int condition);
+void scan_pop();
+
+/* Catch-all: reports the character of a one-character match. */
+void scan_bad_character();
+/* Syntax errors after which the run cannot go on. */
+[[noreturn]] void scan_fatal_synerr(const char *msg);
+[[noreturn]] void scan_fatal_format_synerr(const char *fmt, const char *arg);
+/* Copies the token into nmstr, or ends the run with `too_long`. */
+void scan_name_token(const char *too_long);
+inline void add_token_action() { add_action(yytext); }
+/* The exact spellings REJECT and yymore mark the settings. */
+void scan_mark_reject_yymore(int rule_is_reject);
+
+// ---------------------------------------------------------------------
+// Sub-patterns (scan_match.cpp).  Each returns the length of its match
+// starting at s[i], 0 when it does not match (only the optional ones can
+// match the empty text; they say so).
+// ---------------------------------------------------------------------
+
+size_t m_blanks(std::string_view s, size_t i);     /* [[:blank:]]*, may be 0 */
+size_t m_nl(std::string_view s, size_t i);         /* \r?\n */
+size_t m_ident(std::string_view s, size_t i);      /* [[:alpha:]_][[:alnum:]_-]* */
+size_t m_esc(std::string_view s, size_t i);        /* \\([^\n]|[0-7]{1,3}|x[[:xdigit:]]{1,2}) */
+size_t m_cls_expr(std::string_view s, size_t i);   /* "[:"^?[[:alpha:]]+":]" */
+size_t m_digits(std::string_view s, size_t i);     /* [[:digit:]]*, may be 0 */
+size_t m_lit(std::string_view s, size_t i, std::string_view lit);  /* either case */
+size_t m_rest(std::string_view s, size_t i);       /* .*, may be 0 */
+size_t m_rest_nl(std::string_view s, size_t i);    /* .*\n */
+size_t m_char(std::string_view s, size_t i, int c);  /* one given character */
+/* One character not in `set` (letters of `set` excluded in either case). */
+size_t m_not_in(std::string_view s, size_t i, std::string_view set);
+/* One character in `set` (letters in either case). */
+size_t m_in(std::string_view s, size_t i, std::string_view set);
+bool is_blank(int c);
+
+// ---------------------------------------------------------------------
+// Start conditions, one function each
+// ---------------------------------------------------------------------
+
+int scan_initial();             /* scan_defs.cpp */
+int scan_def_code();
+int scan_copied_comment();
+int scan_line_directive();
+int scan_top_block();
+int scan_def_value();
+int scan_rules();               /* scan_rules.cpp */
+int scan_sc_list();
+int scan_sc_caret();
+int scan_repeat_count();        /* scan_patterns.cpp */
+int scan_quoted();
+int scan_class_first();
+int scan_class_body();
+int scan_group_flags_on();
+int scan_group_flags_off();
+int scan_group_comment();
+int scan_discarded_comment();
+int scan_rules_prolog();        /* scan_actions.cpp */
+int scan_rule_action();
+int scan_action_string();
+int scan_brace_block();
+int scan_user_code();
+int scan_option_line();         /* scan_options.cpp */
+int scan_option_recover();
+
+/* Shared by RULES, QUOTED, CLASS_FIRST and CLASS_BODY: an escape. */
+int scan_escape_token();
+/* Forgets the definition expansions in progress (a new file begins). */
+void scan_forget_expansions();
+
+#endif

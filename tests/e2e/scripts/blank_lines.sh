@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs of blank lines in generated code come out as one blank line; blank
+# lines of the user's own code are kept as written.
+set -u
+topic=blank_lines
+. "$(dirname "$0")/../lib/output_common.sh"
+start_work "$1" "$2"
+
+printf '%%%%\na\t;\n%%%%\nint first_user_line;\n\n\n\nint after_three_blanks;\n' >user.l
+run_vorn -S tiny.skl user.l
+
+# generated code: no two blank lines in a row before the user code
+awk '/^int first_user_line;$/ { exit }
+	/^[ \t]*$/ { if (prev) { printf "line %d\n", NR; bad = 1; exit } prev = 1; next }
+	{ prev = 0 }
+	END { exit bad }' lex.yy.c >blank.err || fail "blank-line run in generated code at $(cat blank.err)"
+# the skeleton's run of three blank lines became one
+grep -B2 '^int after_blank_run;$' lex.yy.c | head -n 2 | tr '\n' '|' | grep -qx 'int header_ok_marker;||' ||
+	fail "skeleton blank run: $(grep -B3 '^int after_blank_run;$' lex.yy.c)"
+# user code: the three blank lines stay
+grep -A4 '^int first_user_line;$' lex.yy.c | tr '\n' '|' |
+	grep -qx 'int first_user_line;||||int after_three_blanks;|' ||
+	fail "user blank lines changed: $(grep -A4 '^int first_user_line;$' lex.yy.c)"
+check_linedirs lex.yy.c lex.yy.c
+exit 0

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# --header-file: the header gets the include guard (the prefix as given,
+# not upper-cased), its closing lines, correct line directives, and none of
+# the text the skeleton marks as not for the header; the scanner keeps it.
+set -u
+topic=header_file
+. "$(dirname "$0")/../lib/output_common.sh"
+start_work "$1" "$2"
+
+# check_header FILE PREFIX
+check_header() {
+	local h=$1 p=$2
+	[ -s "$h" ] || fail "$h missing or empty"
+	printf '#ifndef %sHEADER_H\n#define %sHEADER_H 1\n#define %sIN_HEADER 1\n' "$p" "$p" "$p" >want.txt
+	head -n 3 "$h" | cmp -s - want.txt || fail "$h opening: $(head -n 3 "$h")"
+	printf '#undef %sIN_HEADER\n#endif /* %sHEADER_H */\n' "$p" "$p" >want.txt
+	tail -n 2 "$h" | cmp -s - want.txt || fail "$h closing: $(tail -n 2 "$h")"
+	! grep -q 'm4_\|M4_YY' "$h" || fail "$h holds unexpanded m4 text"
+	! grep -q not_for_header_marker "$h" || fail "$h holds not-for-header text"
+	grep -q '^int header_ok_marker;$' "$h" || fail "$h lacks the text for the header"
+	check_linedirs "$h" "$h"
+}
+
+rm -f lex.yy.c h.h
+run_vorn -S tiny.skl --header-file=h.h spec.l
+check_header h.h yy
+grep -q '^int not_for_header_marker;$' lex.yy.c || fail "scanner lost not-for-header text"
+! grep -q 'HEADER_H' lex.yy.c || fail "scanner got the header guard"
+check_linedirs lex.yy.c lex.yy.c
+
+rm -f lex.foo.c foo.h
+run_vorn -S tiny.skl -P foo --header-file=foo.h spec.l
+check_header foo.h foo
+
+# without a header, no header stage runs and nothing else is written
+rm -f lex.yy.c h.h
+run_vorn -S tiny.skl spec.l
+[ ! -e h.h ] || fail "header written without --header-file"
+[ "$(ls | grep -c '\.h$')" -eq 0 ] || fail "stray header: $(ls)"
+exit 0
