@@ -463,7 +463,6 @@ constexpr int MAX_TEMPLATE_XPAIRS_INCREMENT = 2500;
 constexpr int ONE_STACK_SIZE = 500;     /* single-entry stack, entries 1..499 */
 constexpr int MAX_PROTOS = 50;          /* prototype slots 1..49 at most */
 constexpr int PROT_SAVE_SIZE = 2000;    /* ints of saved prototype rows */
-constexpr int MAX_XTIONS_FULL_INTERIOR_FIT = 4;  /* -CF rows fitted into holes */
 
 /* The comb vector (see note [comb vector] in tblcmp.cpp).  nxt and chk
  * have current_max_xpairs elements; chk 0 is a free slot.  Compressed:
@@ -502,7 +501,7 @@ extern int tecfwd[257], tecbck[257];
 void inittbl();
 void mkentry(int *state, int numchars, int statenum, int deflink, int totaltrans);
 void stack1(int statenum, int sym, int nextstate, int deflink);
-void mk1tbl(int state, int sym, int onenxt, int onedef);
+void mk1tbl(int state, int sym, int target, int deflink);
 void mkdeftbl();
 int find_table_space(int *state, int numtrans);
 void place_state(int *state, int statenum, int transnum);
@@ -619,6 +618,10 @@ void gen_next_match();
 void gen_find_action();
 void gen_NUL_trans();
 
+/* Scanner assembly: the definitions block (tables, REJECT, yymore and
+ * yytext machinery, section-1 definitions) and the C body of YY_INPUT. */
+void gen_scanner_definitions();
+void gen_yy_input();
 /* Writes the scanner from the second section of the skeleton to the end. */
 void make_tables();
 

@@ -145,7 +145,7 @@ void dataend()
 	if (gentables) {
 		if (datapos > 0)
 			dataflush();
-		outn("    } ;");
+		outn("    } ;\n");
 	}
 	dataline = 0;
 	datapos = 0;
@@ -176,7 +176,9 @@ void line_directive_out(FILE *output_file, int do_infile)
 	char filename[MAXLINE];
 	copy_escaped_filename(filename, name);
 
-	char directive[MAXLINE];
+	/* Room for the longest escaped name and the directive around it, so
+	 * that a cut name still gives a well-formed directive. */
+	char directive[MAXLINE + 32];
 	snprintf(directive, sizeof directive, "#line %d \"%s\"\n",
 		do_infile ? linenum : 0, filename);
 

@@ -43,6 +43,10 @@ namespace {
  * carry entries; sparse rows are fitted into holes, the others appended. */
 constexpr int INTERIOR_FIT_PERCENTAGE = 15;
 
+/* Fast-table rows with at most this many transitions are fitted into holes
+ * from firstfree; the others are searched for from the end. */
+constexpr int MAX_XTIONS_FULL_INTERIOR_FIT = 4;
+
 void grow_past(int slot)
 {
 	while (slot >= current_max_xpairs)
@@ -88,6 +92,8 @@ int fit_into_holes(const int *state, int minc, int maxc, int deflink)
 
 }  // namespace
 
+/* Also empties the single-entry stack and the prototype queue, so that
+ * the compressor starts every run from nothing. */
 void inittbl()
 {
 	zero_out(reinterpret_cast<char *>(chk),
@@ -170,7 +176,7 @@ void stack1(int statenum, int sym, int nextstate, int deflink)
 	onedef[onesp] = deflink;
 }
 
-void mk1tbl(int state, int sym, int onenxt, int onedef)
+void mk1tbl(int state, int sym, int target, int deflink)
 {
 	if (firstfree < sym)
 		firstfree = sym;  /* keeps the base from going negative */
@@ -179,9 +185,9 @@ void mk1tbl(int state, int sym, int onenxt, int onedef)
 		grow_past(++firstfree);
 
 	base[state] = firstfree - sym;
-	def[state] = onedef;
+	def[state] = deflink;
 	chk[firstfree] = state;
-	nxt[firstfree] = onenxt;
+	nxt[firstfree] = target;
 
 	if (firstfree > tblend) {
 		tblend = firstfree++;

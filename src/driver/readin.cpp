@@ -46,7 +46,11 @@ static void write_performance_report()
 		fputs(_("-l lex-compatibility option entails a large performance penalty\n"), stderr);
 		fputs(_(" and may be the actual source of other reported performance penalties\n"), stderr);
 	} else if (do_yylineno) {
+		/* The text is a printf format without arguments: "%%" prints "%". */
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
 		fprintf(stderr, _("%%option yylineno entails a performance penalty ONLY on rules that can match newline characters\n"));
+#pragma GCC diagnostic pop
 	}
 
 	if (performance_report > 1) {

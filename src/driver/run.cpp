@@ -7,6 +7,13 @@
 // clean-up at most once: a second call, typically from an error reported
 // during the clean-up itself, leaves at once.
 //
+// At the exit point standard output is closed, so the filter chain drains,
+// and every child is reaped; a child that failed fails the run.  No failed
+// run leaves its output file behind: vornend removes it after a user
+// error, and the exit point removes it when the generator succeeded but
+// the output could not be written or a filter failed.  Internal errors
+// leave it, as they leave everything, untouched.
+//
 // A filter process forked while the run is in progress is a copy of this
 // process, so an error inside it reaches the catch in vorn_main of that
 // child, which closes its own standard output, reaps its own children and
@@ -71,9 +78,9 @@ static int close_stdout(int exit_status)
 	return exit_status;
 }
 
-static int finish_run(int exit_status)
+static int finish_run(int jump_value)
 {
-	exit_status = close_stdout(exit_status);
+	int exit_status = close_stdout(jump_value);
 
 	int child_status;
 	while (wait(&child_status) > 0) {
@@ -81,6 +88,11 @@ static int finish_run(int exit_status)
 		if (failed && exit_status <= 1)
 			exit_status = 2;
 	}
+
+	/* The generator finished, but the output never reached the file
+	 * complete: a failed run leaves no output file behind. */
+	if (jump_value == 1 && exit_status == 2 && outfile_created && outfilename)
+		unlink(outfilename);
 	return exit_status - 1;
 }
 

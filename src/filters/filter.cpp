@@ -24,9 +24,6 @@
 
 #if __has_include(<stdio_ext.h>)
 #include <stdio_ext.h>
-#define discard_input_buffer(stream) __fpurge(stream)
-#else
-#define discard_input_buffer(stream) fpurge(stream)
 #endif
 
 #include "vorndef.h"
@@ -102,6 +99,15 @@ int filter_truncate(struct filter *chain, int max_len)
 	}
 	chain->next = nullptr;
 	return kept;
+}
+
+static void discard_input_buffer(FILE *stream)
+{
+#if __has_include(<stdio_ext.h>)
+	__fpurge(stream);
+#else
+	fpurge(stream);
+#endif
 }
 
 /* In the child: the pipe's read end becomes standard input.  The stdin

@@ -5,8 +5,6 @@
 // match, 0 when there is none.  Letters compare in either case, as in all
 // of the scanner's patterns.  Character classification is the ASCII one
 // (the patterns are about the lex notation itself, not about the locale).
-#include <cctype>
-
 #include "scan.h"
 
 namespace {

@@ -25,18 +25,19 @@ struct yytbl_writer tableswr;
 
 namespace {
 
-constexpr std::string_view source_file_name()
+/* This file's name without its directories (a tail of __FILE__, so still
+ * NUL-terminated). */
+constexpr const char *source_file_name()
 {
 	std::string_view path = __FILE__;
 	size_t slash = path.find_last_of('/');
-	return slash == std::string_view::npos ? path : path.substr(slash + 1);
+	return slash == std::string_view::npos ? path.data() : path.data() + slash + 1;
 }
 
 [[noreturn]] void tables_internal_error(int line, const char *msg)
 {
-	std::string_view file = source_file_name();
-	fprintf(stderr, _("%s: fatal internal error at %.*s:%d %s\n"), program_name,
-		static_cast<int>(file.size()), file.data(), line, msg);
+	fprintf(stderr, _("%s: fatal internal error at %s:%d %s\n"), program_name,
+		source_file_name(), line, msg);
 	vorn_jump(2);
 }
 

@@ -240,7 +240,7 @@ TEST(EcsTest, OneCharacterRule)
 	EXPECT_EQ(numecs, 2);
 	EXPECT_EQ(NUL_ec, 1);
 	EXPECT_EQ(ecgroup[0], -1);
-	EXPECT_EQ(ecgroup['a'], 2);
+	EXPECT_EQ(ecgroup[int{'a'}], 2);
 	EXPECT_EQ(ecgroup[1], 1);
 }
 
@@ -264,8 +264,8 @@ TEST(EcsTest, ClassBecomesOneEquivalenceClass)
 	number_character_classes();
 	ccl2ecl();
 	EXPECT_EQ(numecs, 2);
-	EXPECT_EQ(std::abs(ecgroup['b']), 2);
-	EXPECT_EQ(std::abs(ecgroup['d']), 1);
+	EXPECT_EQ(std::abs(ecgroup[int{'b'}]), 2);
+	EXPECT_EQ(std::abs(ecgroup[int{'d'}]), 1);
 	ASSERT_EQ(ccllen[1], 1);
 	EXPECT_EQ(ccltbl[0], 2);
 }

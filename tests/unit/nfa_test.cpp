@@ -60,6 +60,21 @@ int string_machine(const char *text)
 	return mach;
 }
 
+/* A state on sym followed by an open epsilon state, made in that order. */
+int with_open_end(int sym)
+{
+	int s = mkstate(sym);
+	return link_machines(s, mkstate(EPSILON_SYMBOL));
+}
+
+/* sym1|sym2 with the operands made in order, as the grammar makes them. */
+int either(int sym1, int sym2)
+{
+	int first = mkstate(sym1);
+	int second = mkstate(sym2);
+	return mkor(first, second);
+}
+
 int exit_value_of(void (*action)())
 {
 	try {
@@ -152,7 +167,7 @@ TEST_F(NfaTest, MkxtionRefusesAThirdTransition)
 
 TEST_F(NfaTest, MkoptOnOpenEpsilonFinalAddsOneStateTwoTransitions)
 {
-	int m = link_machines(mkstate('a'), mkstate(EPSILON_SYMBOL));
+	int m = with_open_end('a');
 	int before = lastnfa;
 	int opt = mkopt(m);
 	EXPECT_EQ(lastnfa, before + 1);
@@ -165,8 +180,8 @@ TEST_F(NfaTest, MkoptOnOpenEpsilonFinalAddsOneStateTwoTransitions)
 TEST_F(NfaTest, MkorReusesAFreeFinalState)
 {
 	/* Both ends free: the first one's final state ends the alternation. */
-	int first = link_machines(mkstate('a'), mkstate(EPSILON_SYMBOL));
-	int second = link_machines(mkstate('b'), mkstate(EPSILON_SYMBOL));
+	int first = with_open_end('a');
+	int second = with_open_end('b');
 	int alt = mkor(first, second);
 	EXPECT_EQ(alt, 5);
 	EXPECT_EQ(trans1[alt], first);
@@ -178,9 +193,9 @@ TEST_F(NfaTest, MkorReusesAFreeFinalState)
 
 TEST_F(NfaTest, MkorSkipsAnAcceptingFinalState)
 {
-	int first = link_machines(mkstate('a'), mkstate(EPSILON_SYMBOL));
+	int first = with_open_end('a');
 	accptnum[2] = 1;
-	int second = link_machines(mkstate('b'), mkstate(EPSILON_SYMBOL));
+	int second = with_open_end('b');
 	int alt = mkor(first, second);
 	EXPECT_EQ(finalst[alt], 4);
 	EXPECT_EQ(trans1[2], 4);
@@ -189,7 +204,7 @@ TEST_F(NfaTest, MkorSkipsAnAcceptingFinalState)
 
 TEST_F(NfaTest, MkorWithoutFreeEndsAddsAJoinState)
 {
-	int alt = mkor(mkstate('a'), mkstate('b'));
+	int alt = either('a', 'b');
 	EXPECT_EQ(lastnfa, 4);
 	EXPECT_EQ(finalst[alt], 4);
 	EXPECT_EQ(trans1[1], 4);
@@ -207,7 +222,7 @@ TEST_F(NfaTest, PositiveClosureLoopsBackToTheStart)
 	EXPECT_EQ(trans1[2], 1);
 
 	/* An open epsilon final state takes the loop itself. */
-	int n = link_machines(mkstate('b'), mkstate(EPSILON_SYMBOL));
+	int n = with_open_end('b');
 	int before = lastnfa;
 	EXPECT_EQ(mkposcl(n), n);
 	EXPECT_EQ(lastnfa, before);
@@ -219,7 +234,7 @@ TEST_F(NfaTest, PositiveClosureLoopsBackToTheStart)
 TEST_F(NfaTest, DupmachineCopiesAcceptingNumbersNotKindOrRule)
 {
 	num_rules = 1;
-	int m = mkor(mkstate('a'), mkstate('b'));
+	int m = either('a', 'b');
 	accptnum[finalst[m]] = 7;
 	num_rules = 2;
 	current_state_type = STATE_KIND_TRAILING;
@@ -286,7 +301,7 @@ TEST_F(NfaTest, AddAcceptUsesAnEpsilonFinalOrAddsOne)
 TEST_F(NfaTest, MarkBeginningAsNormalFollowsEpsilons)
 {
 	current_state_type = STATE_KIND_TRAILING;
-	int tail = mkor(mkstate('a'), mkstate('b'));
+	int tail = either('a', 'b');
 	mark_beginning_as_normal(tail);
 	EXPECT_EQ(state_type[tail], STATE_KIND_NORMAL);
 	EXPECT_EQ(state_type[1], STATE_KIND_NORMAL);

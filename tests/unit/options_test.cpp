@@ -35,6 +35,9 @@ int run_vorninit(std::vector<std::string> args, const char *argv0 = "vorn")
 	/* Keep a run that ends in vornend away from files and reports. */
 	printstats = backing_up_report = outfile_created = 0;
 	skelfile = nullptr;
+	/* Opening the first input file releases the previous name, which
+	 * other tests may have pointed at static text. */
+	infilename = nullptr;
 	try {
 		vorninit(static_cast<int>(args.size()), kept_argv.back().data());
 	} catch (const vorn_exit_jump &jump) {

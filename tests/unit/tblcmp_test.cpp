@@ -21,21 +21,77 @@ using Row = std::vector<int>;  /* element 0 unused; target per class, 0 = none *
 /* The rows handed over so far, by state number. */
 std::vector<Row> rows;
 
+/* The arrays a test packs into are its own; the program's are put back
+ * afterwards, since other tests in the binary may rely on them. */
+struct SavedGlobals {
+	int *base, *def, *nxt, *chk, *tnxt;
+	int max_dfas, max_xpairs, max_template_xpairs;
+	int numecs, usemecs, useecs, lastdfa, end_of_buffer_state;
+} saved;
+bool own_arrays = false;
+
+void release_arrays()
+{
+	if (!own_arrays)
+		return;
+	for (int *array : {base, def, nxt, chk, tnxt})
+		vorn_free(array);
+	own_arrays = false;
+}
+
+class Tblcmp : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		saved = {base, def, nxt, chk, tnxt, current_max_dfas, current_max_xpairs,
+			current_max_template_xpairs, numecs, usemecs, useecs, lastdfa,
+			end_of_buffer_state};
+	}
+	void TearDown() override
+	{
+		release_arrays();
+		base = saved.base;
+		def = saved.def;
+		nxt = saved.nxt;
+		chk = saved.chk;
+		tnxt = saved.tnxt;
+		current_max_dfas = saved.max_dfas;
+		current_max_xpairs = saved.max_xpairs;
+		current_max_template_xpairs = saved.max_template_xpairs;
+		numecs = saved.numecs;
+		usemecs = saved.usemecs;
+		useecs = saved.useecs;
+		lastdfa = saved.lastdfa;
+		end_of_buffer_state = saved.end_of_buffer_state;
+	}
+};
+using TblcmpPacking = Tblcmp;
+using TblcmpEntries = Tblcmp;
+using TblcmpProtos = Tblcmp;
+using TblcmpFast = Tblcmp;
+
+int *new_ints(int n)
+{
+	return static_cast<int *>(allocate_array(n, sizeof(int)));
+}
+
 void start_tables(int classes, bool meta, int max_states)
 {
+	release_arrays();
 	numecs = classes;
 	usemecs = meta;
 	useecs = 1;
 	lastdfa = 0;
 	end_of_buffer_state = 1;  /* any real state */
 	current_max_dfas = max_states + 600;  /* room for every template */
-	base = static_cast<int *>(reallocate_array(base, current_max_dfas, sizeof(int)));
-	def = static_cast<int *>(reallocate_array(def, current_max_dfas, sizeof(int)));
+	base = new_ints(current_max_dfas);
+	def = new_ints(current_max_dfas);
 	current_max_xpairs = 2000;
-	nxt = static_cast<int *>(reallocate_array(nxt, current_max_xpairs, sizeof(int)));
-	chk = static_cast<int *>(reallocate_array(chk, current_max_xpairs, sizeof(int)));
+	nxt = new_ints(current_max_xpairs);
+	chk = new_ints(current_max_xpairs);
 	current_max_template_xpairs = 2500;
-	tnxt = static_cast<int *>(reallocate_array(tnxt, current_max_template_xpairs, sizeof(int)));
+	tnxt = new_ints(current_max_template_xpairs);
+	own_arrays = true;
 	rows.assign(1, Row());
 	inittbl();
 }
@@ -194,7 +250,7 @@ std::vector<Row> random_rows(unsigned seed, int classes, int nstates)
 // Whole tables: every lookup gives the uncompressed row
 // ----------------------------------------------------------------------
 
-TEST(TblcmpPacking, RandomRowsKeepEveryTransition)
+TEST_F(TblcmpPacking, RandomRowsKeepEveryTransition)
 {
 	struct Case {
 		int classes;
@@ -207,14 +263,22 @@ TEST(TblcmpPacking, RandomRowsKeepEveryTransition)
 		{100, true, 400, 7}, {255, true, 120, 8},  {256, false, 120, 9},
 		{256, true, 120, 10},
 	};
+	int templates_made = 0, protos_made = 0, growths = 0;
 	for (const Case &tc : cases) {
 		SCOPED_TRACE(testing::Message() << tc.classes << " classes, meta " << tc.meta
 			<< ", seed " << tc.seed);
 		start_tables(tc.classes, tc.meta, tc.states);
+		int reallocs_before = num_reallocs;
 		for (const Row &row : random_rows(tc.seed, tc.classes, tc.states))
 			add_row(row);
 		finish_tables();
 		expect_rows_preserved();
+		templates_made += numtemps - 1;
+		protos_made += numprots;
+		growths += num_reallocs - reallocs_before;
+		EXPECT_EQ(num_reallocs - reallocs_before,
+			(current_max_xpairs - 2000) / MAX_XPAIRS_INCREMENT +
+			(current_max_template_xpairs - 2500) / MAX_TEMPLATE_XPAIRS_INCREMENT);
 		for (int s = 1; s <= lastdfa + numtemps; ++s)
 			ASSERT_GE(resolved_base(s), 0) << "state " << s;
 		EXPECT_EQ(jamstate, lastdfa + 1);
@@ -223,9 +287,13 @@ TEST(TblcmpPacking, RandomRowsKeepEveryTransition)
 		else
 			EXPECT_EQ(nummecs, tc.classes);
 	}
+	/* The rows did exercise every path. */
+	EXPECT_GT(templates_made, 0);
+	EXPECT_GT(protos_made, 0);
+	EXPECT_GT(growths, 0);
 }
 
-TEST(TblcmpPacking, EndOfBufferStateJamsOnEverything)
+TEST_F(TblcmpPacking, EndOfBufferStateJamsOnEverything)
 {
 	start_tables(10, true, 10);
 	add_row(Row{0, 2, 2, 2, 2, 2, 2, 2, 2, 3, 4});
@@ -242,7 +310,7 @@ TEST(TblcmpPacking, EndOfBufferStateJamsOnEverything)
 // Rows with nothing or one thing to store
 // ----------------------------------------------------------------------
 
-TEST(TblcmpEntries, EmptyRowsGetJamMarkerOrZeroBase)
+TEST_F(TblcmpEntries, EmptyRowsGetJamMarkerOrZeroBase)
 {
 	start_tables(8, false, 10);
 	Row empty(9, 0);
@@ -257,7 +325,7 @@ TEST(TblcmpEntries, EmptyRowsGetJamMarkerOrZeroBase)
 	EXPECT_EQ(tblend, 0);
 }
 
-TEST(TblcmpEntries, CountedTransitionMovedToNulTableStoresNothing)
+TEST_F(TblcmpEntries, CountedTransitionMovedToNulTableStoresNothing)
 {
 	start_tables(8, false, 10);
 	Row zeros(9, 0);
@@ -267,7 +335,7 @@ TEST(TblcmpEntries, CountedTransitionMovedToNulTableStoresNothing)
 	EXPECT_EQ(def[1], JAM_MARKER);
 }
 
-TEST(TblcmpEntries, SingleEntryRowsWaitOnTheStack)
+TEST_F(TblcmpEntries, SingleEntryRowsWaitOnTheStack)
 {
 	start_tables(20, false, 600);
 	for (int s = 1; s <= 499; ++s) {
@@ -293,7 +361,7 @@ TEST(TblcmpEntries, SingleEntryRowsWaitOnTheStack)
 	expect_rows_preserved();
 }
 
-TEST(TblcmpEntries, ZeroOverridingDefaultIsStackedAndJams)
+TEST_F(TblcmpEntries, ZeroOverridingDefaultIsStackedAndJams)
 {
 	start_tables(10, false, 10);
 	Row a{0, 2, 3, 4, 5, 6, 7, 8, 9, 2, 3};
@@ -310,7 +378,7 @@ TEST(TblcmpEntries, ZeroOverridingDefaultIsStackedAndJams)
 	expect_rows_preserved();
 }
 
-TEST(TblcmpEntries, SingleEntryBaseNeverNegative)
+TEST_F(TblcmpEntries, SingleEntryBaseNeverNegative)
 {
 	start_tables(100, false, 10);
 	mk1tbl(1, 50, 3, JAM_MARKER);
@@ -321,7 +389,7 @@ TEST(TblcmpEntries, SingleEntryBaseNeverNegative)
 	EXPECT_EQ(firstfree, 51);
 }
 
-TEST(TblcmpEntries, SparseRowsFillHolesDenseRowsAppend)
+TEST_F(TblcmpEntries, SparseRowsFillHolesDenseRowsAppend)
 {
 	start_tables(100, false, 10);
 	Row dense(101, 0);
@@ -353,7 +421,7 @@ TEST(TblcmpEntries, SparseRowsFillHolesDenseRowsAppend)
 	EXPECT_EQ(tblend, 99);
 }
 
-TEST(TblcmpEntries, GrowingChkLeavesNewSlotsFree)
+TEST_F(TblcmpEntries, GrowingChkLeavesNewSlotsFree)
 {
 	start_tables(10, false, 10);
 	for (int i = 0; i < current_max_xpairs; ++i)
@@ -367,7 +435,7 @@ TEST(TblcmpEntries, GrowingChkLeavesNewSlotsFree)
 		ASSERT_EQ(chk[i], 0) << "slot " << i;
 }
 
-TEST(TblcmpEntries, JamStateFollowsEverything)
+TEST_F(TblcmpEntries, JamStateFollowsEverything)
 {
 	start_tables(4, false, 10);
 	add_row(Row{0, 1, 2, 1, 2});
@@ -387,7 +455,7 @@ TEST(TblcmpEntries, JamStateFollowsEverything)
 // Prototypes and templates
 // ----------------------------------------------------------------------
 
-TEST(TblcmpProtos, FewTransitionsNeverBecomePrototypes)
+TEST_F(TblcmpProtos, FewTransitionsNeverBecomePrototypes)
 {
 	start_tables(100, false, 10);
 	Row row(101, 0);
@@ -399,7 +467,7 @@ TEST(TblcmpProtos, FewTransitionsNeverBecomePrototypes)
 	EXPECT_EQ(def[1], JAM_MARKER);
 }
 
-TEST(TblcmpProtos, RowEqualToFrontPrototypeStoresNothing)
+TEST_F(TblcmpProtos, RowEqualToFrontPrototypeStoresNothing)
 {
 	start_tables(10, false, 10);
 	Row varied{0, 2, 3, 4, 5, 6, 7, 8, 9, 2, 3};
@@ -415,7 +483,7 @@ TEST(TblcmpProtos, RowEqualToFrontPrototypeStoresNothing)
 	EXPECT_EQ(numprots, 1);
 }
 
-TEST(TblcmpProtos, CommonTargetMakesTemplate)
+TEST_F(TblcmpProtos, CommonTargetMakesTemplate)
 {
 	for (bool meta : {false, true}) {
 		SCOPED_TRACE(meta ? "with meta-classes" : "without meta-classes");
@@ -436,7 +504,7 @@ TEST(TblcmpProtos, CommonTargetMakesTemplate)
 	}
 }
 
-TEST(TblcmpProtos, MetaClassesFollowTemplates)
+TEST_F(TblcmpProtos, MetaClassesFollowTemplates)
 {
 	start_tables(6, true, 10);
 	add_row(Row{0, 5, 5, 5, 5, 0, 0});
@@ -450,7 +518,23 @@ TEST(TblcmpProtos, MetaClassesFollowTemplates)
 		EXPECT_EQ(tecbck[c], want[c]) << "class " << c;
 }
 
-TEST(TblcmpProtos, QueueOf256ClassesHoldsSeven)
+TEST_F(TblcmpProtos, Class256JoinsItsTemplatesMetaClass)
+{
+	start_tables(256, true, 10);
+	Row row(257, 0);
+	for (int c = 200; c <= 256; ++c)
+		row[c] = 5;
+	add_row(row);
+	EXPECT_EQ(numtemps, 1);
+	finish_tables();
+	expect_rows_preserved();
+	EXPECT_EQ(nummecs, 2);
+	EXPECT_EQ(tecbck[200], 2);
+	EXPECT_EQ(tecbck[256], -2);
+	EXPECT_EQ(tecbck[199], -1);
+}
+
+TEST_F(TblcmpProtos, QueueOf256ClassesHoldsSeven)
 {
 	start_tables(256, false, 20);
 	Row row(257, 1);
@@ -469,7 +553,7 @@ TEST(TblcmpProtos, QueueOf256ClassesHoldsSeven)
 	EXPECT_EQ(protsave[256 * (firstprot - 1) + 1], 8);
 }
 
-TEST(TblcmpProtos, MoveToFrontKeepsLinks)
+TEST_F(TblcmpProtos, MoveToFrontKeepsLinks)
 {
 	struct Case {
 		int moved;  /* prototype (state number) moved to the front */
@@ -496,11 +580,11 @@ TEST(TblcmpProtos, MoveToFrontKeepsLinks)
 	}
 }
 
-TEST(TblcmpProtos, DifferenceMarksEqualEntries)
+TEST_F(TblcmpProtos, DifferenceMarksEqualEntries)
 {
 	start_tables(5, false, 10);
-	Row saved{0, 1, 2, 0, 4, 5};
-	mkprot(saved.data(), 1, 0);
+	Row proto_row{0, 1, 2, 0, 4, 5};
+	mkprot(proto_row.data(), 1, 0);
 	Row row{0, 1, 0, 3, 4, 6};
 	int diff[6];
 	EXPECT_EQ(tbldiff(row.data(), firstprot, diff), 3);
@@ -513,7 +597,7 @@ TEST(TblcmpProtos, DifferenceMarksEqualEntries)
 // Fast tables (-CF)
 // ----------------------------------------------------------------------
 
-TEST(TblcmpFast, EveryRowFoundThroughItsVerifyClass)
+TEST_F(TblcmpFast, EveryRowFoundThroughItsVerifyClass)
 {
 	for (int classes : {1, 5, 30}) {
 		SCOPED_TRACE(classes);

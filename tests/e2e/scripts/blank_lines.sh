@@ -9,9 +9,11 @@ start_work "$1" "$2"
 printf '%%%%\na\t;\n%%%%\nint first_user_line;\n\n\n\nint after_three_blanks;\n' >user.l
 run_vorn -S tiny.skl user.l
 
-# generated code: no two blank lines in a row before the user code
-awk '/^int first_user_line;$/ { exit }
-	/^[ \t]*$/ { if (prev) { printf "line %d\n", NR; bad = 1; exit } prev = 1; next }
+# generated code (up to a directive into the specification, and again
+# after one back into lex.yy.c): never two blank lines in a row
+awk '$1 == "#line" { gen = ($3 == "\"lex.yy.c\""); prev = 0; next }
+	NR == 1 { gen = 1 }
+	gen && /^[ \t]*$/ { if (prev) { printf "line %d\n", NR; bad = 1; exit } prev = 1; next }
 	{ prev = 0 }
 	END { exit bad }' lex.yy.c >blank.err || fail "blank-line run in generated code at $(cat blank.err)"
 # the skeleton's run of three blank lines became one

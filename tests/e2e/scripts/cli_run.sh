@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How a run ends: unmatched-rule warnings and -w, the -s warning, syntax
 # errors removing the output file, the -v report after a failed run, the
-# closing line of lex.backup, and a failing filter process failing the run.
+# closing line of lex.backup, and a failing filter process failing the
+# run and removing the output file.
 set -u
 vorn=$1
 work=$2
@@ -77,11 +78,17 @@ rm -f lex.backup lex.yy.c
 	fail "-b: lex.backup ends with: $(tail -1 lex.backup)"
 rm -f lex.backup lex.yy.c
 
+# ---- POSIXLY_CORRECT shows in the option list after the parse --------------------
+POSIXLY_CORRECT=1 "$vorn" -v simple.l >out.txt 2>err.txt || fail "POSIXLY_CORRECT -v failed: $(cat err.txt)"
+grep -qx '  scanner options: -XvI8 -Cem' err.txt ||
+	fail "POSIXLY_CORRECT -v: option line: $(grep 'scanner options' err.txt)"
+rm -f lex.yy.c
+
 # ---- a failing filter process fails the run --------------------------------------
 M4=false "$vorn" simple.l >out.txt 2>err.txt
 rc=$?
 [ "$rc" -eq 1 ] || fail "M4=false: exit code $rc, expected 1"
-rm -f lex.yy.c
+[ ! -e lex.yy.c ] || fail "M4=false: lex.yy.c left behind"
 
 # ---- output that cannot be written ----------------------------------------------
 if [ -w /dev/full ]; then

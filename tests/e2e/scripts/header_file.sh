@@ -33,8 +33,7 @@ run_vorn -S tiny.skl -P foo --header-file=foo.h spec.l
 check_header foo.h foo
 
 # without a header, no header stage runs and nothing else is written
-rm -f lex.yy.c h.h
+rm -f lex.* ./*.h
 run_vorn -S tiny.skl spec.l
-[ ! -e h.h ] || fail "header written without --header-file"
-[ "$(ls | grep -c '\.h$')" -eq 0 ] || fail "stray header: $(ls)"
+[ -z "$(ls ./*.h 2>/dev/null)" ] || fail "header written without --header-file: $(ls ./*.h)"
 exit 0

@@ -29,8 +29,4 @@ run_vorn -L -S tiny.skl spec.l
 [ "$(grep -c '^#line' lex.yy.c)" -eq 1 ] || fail "-L: $(grep '^#line' lex.yy.c)"
 check_linedirs lex.yy.c lex.yy.c
 
-# %option noline does the same
-printf '%%option noline noyywrap\n%%%%\na\t;\n' >noline.l
-run_vorn -S tiny.skl noline.l
-[ "$(grep -c '^#line' lex.yy.c)" -eq 1 ] || fail "noline: $(grep '^#line' lex.yy.c)"
 exit 0

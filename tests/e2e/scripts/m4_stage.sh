@@ -7,20 +7,19 @@ topic=m4_stage
 . "$(dirname "$0")/../lib/output_common.sh"
 start_work "$1" "$2"
 
-# bad_m4 PROGRAM EXPECTED-STDERR-PATTERN
+# bad_m4 PROGRAM [EXPECTED-STDERR-PATTERN]
 bad_m4() {
 	rm -f lex.yy.c
 	M4=$1 ./vorn -S tiny.skl spec.l >out.txt 2>err.txt
 	local rc=$?
 	[ "$rc" -eq 1 ] || fail "M4=$1: exit code $rc, expected 1"
-	grep -q -- "$2" err.txt || fail "M4=$1: stderr was: $(cat err.txt)"
+	[ $# -lt 2 ] || grep -q -- "$2" err.txt || fail "M4=$1: stderr was: $(cat err.txt)"
 	[ ! -e lex.yy.c ] || fail "M4=$1: lex.yy.c left behind"
 }
 
 bad_m4 /nonexistent/m4 '^vorn: fatal internal error, exec of /nonexistent/m4 failed$'
-bad_m4 /nonexistent/m4 ''
 # an m4 that reads nothing and fails
-bad_m4 false ''
+bad_m4 false
 # an m4 that stops half-way through the stream
 printf '#!/bin/sh\nhead -c 100 >/dev/null\necho m4 broke >&2\nexit 1\n' >broken-m4
 chmod +x broken-m4

@@ -40,6 +40,15 @@ run_vorn -t -S tiny.skl spec.l >stdout.c
 grep -q '^int user_code_marker;$' stdout.c || fail "-t: scanner not on stdout"
 check_linedirs stdout.c "<stdout>"
 
+# the specification on standard input gives the same scanner: the filter
+# processes must not see text the generator had read ahead
+rm -f lex.*
+run_vorn -S tiny.skl spec.l
+mv lex.yy.c from-file.c
+run_vorn -S tiny.skl <spec.l
+sed 's/^\(#line [0-9]*\) "<stdin>"$/\1 "spec.l"/' lex.yy.c >from-stdin.c
+cmp -s from-file.c from-stdin.c || fail "scanner from stdin differs: $(diff from-file.c from-stdin.c | head -5)"
+
 # failures in the set-up
 expect_failure() {
 	local expected=$1 leftover=$2

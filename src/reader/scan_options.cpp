@@ -1,0 +1,351 @@
+// scan_options.cpp: the words of a %option line (OPTION_LINE) and the
+// recovery after an unknown one (OPTION_RECOVER).
+//
+// option_sense is 1 while the current word is not negated: every run of
+// blanks sets it, and each "no" in front of a word inverts it ("nono"
+// restores it).  Most keywords set a field of the settings record or an
+// m4 definition for the skeleton at once; the six keywords that take a
+// quoted value are tokens for the grammar, which expects "=" and the value
+// (a TOK_NAME) after them.  Keywords match as whole words in either case:
+// a keyword followed by more letters is an unknown word.
+#include "scan.h"
+
+namespace {
+
+void m4_name(const char *name, int defined)
+{
+	if (defined)
+		buf_m4_define(&m4defs_buf, name, nullptr);
+	else
+		buf_m4_undefine(&m4defs_buf, name);
+}
+
+void set_case_sensitive(int sense) { sf_set_case_ins(!sense); }
+void set_case_insensitive(int sense) { sf_set_case_ins(sense); }
+
+void set_always_interactive(int sense)
+{
+	m4_name("M4_YY_ALWAYS_INTERACTIVE", sense);
+	interactive = sense;
+}
+
+void set_never_interactive(int sense)
+{
+	m4_name("M4_YY_NEVER_INTERACTIVE", sense);
+	interactive = !sense;
+}
+
+void set_bison_locations(int sense)
+{
+	bison_bridge_lloc = sense;
+	if (sense)
+		bison_bridge_lval = 1;
+}
+
+void set_fast(int)
+{
+	useecs = usemecs = 0;
+	fullspd = 1;
+	use_read = 1;
+}
+
+void set_full(int)
+{
+	useecs = usemecs = 0;
+	fulltbl = 1;
+	use_read = 1;
+}
+
+void set_input(int sense)
+{
+	if (!sense)
+		action_define("YY_NO_INPUT", 1);
+}
+
+void set_unistd(int sense)
+{
+	if (!sense)
+		action_define("YY_NO_UNISTD_H", 1);
+}
+
+void set_main(int sense)
+{
+	m4_name("M4_YY_MAIN", sense);
+	if (sense)
+		do_yywrap = 0;
+}
+
+void set_yylineno(int sense)
+{
+	do_yylineno = sense;
+	m4_name("M4_YY_USE_LINENO", sense);
+}
+
+void set_tables_verify(int sense)
+{
+	tablesverify = sense;
+	if (sense && tablesext == 0)
+		tablesext = 1;
+}
+
+void set_7bit(int sense) { csize = sense ? 128 : 256; }
+void set_8bit(int sense) { csize = sense ? 256 : 128; }
+void set_align(int sense) { long_align = sense; }
+void set_array(int sense) { yytext_is_array = sense; }
+void set_pointer(int sense) { yytext_is_array = !sense; }
+void set_ansi_definitions(int sense) { ansi_func_defs = sense; }
+void set_ansi_prototypes(int sense) { ansi_func_protos = sense; }
+void set_backup(int sense) { backing_up_report = sense; }
+void set_batch(int sense) { interactive = !sense; }
+void set_bison_bridge(int sense) { bison_bridge_lval = sense; }
+void set_cplusplus(int sense) { C_plus_plus = sense; }
+void set_debug(int sense) { ddebug = sense; }
+void set_default(int sense) { spprdflt = !sense; }
+void set_ecs(int sense) { useecs = sense; }
+void set_interactive(int sense) { interactive = sense; }
+void set_lex_compat(int sense) { lex_compat = sense; }
+void set_posix_compat(int sense) { posix_compat = sense; }
+void set_meta_ecs(int sense) { usemecs = sense; }
+void set_perf_report(int sense) { performance_report += sense ? 1 : -1; }
+void set_read(int sense) { use_read = sense; }
+void set_reentrant(int sense) { reentrant = sense; }
+void set_reject(int sense) { reject_really_used = sense; }
+void set_stack(int sense) { m4_name("M4_YY_STACK_USED", sense); }
+void set_stdinit(int sense) { do_stdinit = sense; }
+void set_stdout(int sense) { use_stdout = sense; }
+void set_unput(int sense) { m4_name("M4_YY_NO_UNPUT", !sense); }
+void set_verbose(int sense) { printstats = sense; }
+void set_warn(int sense) { nowarn = !sense; }
+void set_yymore(int sense) { yymore_really_used = sense; }
+void set_yywrap(int sense) { do_yywrap = sense; }
+void set_line(int sense) { gen_line_dirs = sense; }
+
+/* One keyword: a setter, or a function keyword's m4 name (set when the
+ * keyword is negated: the skeleton then leaves the function out), or the
+ * token of a keyword that takes a value. */
+struct option_keyword {
+	std::string_view word;
+	void (*apply)(int sense);
+	const char *no_function_name;
+	int token;
+};
+
+constexpr option_keyword keywords[] = {
+	{"7bit", set_7bit, nullptr, 0},
+	{"8bit", set_8bit, nullptr, 0},
+	{"align", set_align, nullptr, 0},
+	{"always-interactive", set_always_interactive, nullptr, 0},
+	{"array", set_array, nullptr, 0},
+	{"ansi-definitions", set_ansi_definitions, nullptr, 0},
+	{"ansi-prototypes", set_ansi_prototypes, nullptr, 0},
+	{"backup", set_backup, nullptr, 0},
+	{"batch", set_batch, nullptr, 0},
+	{"bison-bridge", set_bison_bridge, nullptr, 0},
+	{"bison-locations", set_bison_locations, nullptr, 0},
+	{"c++", set_cplusplus, nullptr, 0},
+	{"caseful", set_case_sensitive, nullptr, 0},
+	{"case-sensitive", set_case_sensitive, nullptr, 0},
+	{"caseless", set_case_insensitive, nullptr, 0},
+	{"case-insensitive", set_case_insensitive, nullptr, 0},
+	{"debug", set_debug, nullptr, 0},
+	{"default", set_default, nullptr, 0},
+	{"ecs", set_ecs, nullptr, 0},
+	{"fast", set_fast, nullptr, 0},
+	{"full", set_full, nullptr, 0},
+	{"input", set_input, nullptr, 0},
+	{"interactive", set_interactive, nullptr, 0},
+	{"lex-compat", set_lex_compat, nullptr, 0},
+	{"posix-compat", set_posix_compat, nullptr, 0},
+	{"line", set_line, nullptr, 0},
+	{"main", set_main, nullptr, 0},
+	{"meta-ecs", set_meta_ecs, nullptr, 0},
+	{"never-interactive", set_never_interactive, nullptr, 0},
+	{"perf-report", set_perf_report, nullptr, 0},
+	{"pointer", set_pointer, nullptr, 0},
+	{"read", set_read, nullptr, 0},
+	{"reentrant", set_reentrant, nullptr, 0},
+	{"reject", set_reject, nullptr, 0},
+	{"stack", set_stack, nullptr, 0},
+	{"stdinit", set_stdinit, nullptr, 0},
+	{"stdout", set_stdout, nullptr, 0},
+	{"unistd", set_unistd, nullptr, 0},
+	{"unput", set_unput, nullptr, 0},
+	{"verbose", set_verbose, nullptr, 0},
+	{"warn", set_warn, nullptr, 0},
+	{"yylineno", set_yylineno, nullptr, 0},
+	{"yymore", set_yymore, nullptr, 0},
+	{"yywrap", set_yywrap, nullptr, 0},
+	{"tables-verify", set_tables_verify, nullptr, 0},
+	{"yy_push_state", nullptr, "M4_YY_NO_PUSH_STATE", 0},
+	{"yy_pop_state", nullptr, "M4_YY_NO_POP_STATE", 0},
+	{"yy_top_state", nullptr, "M4_YY_NO_TOP_STATE", 0},
+	{"yy_scan_buffer", nullptr, "M4_YY_NO_SCAN_BUFFER", 0},
+	{"yy_scan_bytes", nullptr, "M4_YY_NO_SCAN_BYTES", 0},
+	{"yy_scan_string", nullptr, "M4_YY_NO_SCAN_STRING", 0},
+	{"yyalloc", nullptr, "M4_YY_NO_VORN_ALLOC", 0},
+	{"yyrealloc", nullptr, "M4_YY_NO_VORN_REALLOC", 0},
+	{"yyfree", nullptr, "M4_YY_NO_VORN_FREE", 0},
+	{"yyget_debug", nullptr, "M4_YY_NO_GET_DEBUG", 0},
+	{"yyset_debug", nullptr, "M4_YY_NO_SET_DEBUG", 0},
+	{"yyget_extra", nullptr, "M4_YY_NO_GET_EXTRA", 0},
+	{"yyset_extra", nullptr, "M4_YY_NO_SET_EXTRA", 0},
+	{"yyget_leng", nullptr, "M4_YY_NO_GET_LENG", 0},
+	{"yyget_text", nullptr, "M4_YY_NO_GET_TEXT", 0},
+	{"yyget_lineno", nullptr, "M4_YY_NO_GET_LINENO", 0},
+	{"yyset_lineno", nullptr, "M4_YY_NO_SET_LINENO", 0},
+	{"yyget_in", nullptr, "M4_YY_NO_GET_IN", 0},
+	{"yyset_in", nullptr, "M4_YY_NO_SET_IN", 0},
+	{"yyget_out", nullptr, "M4_YY_NO_GET_OUT", 0},
+	{"yyset_out", nullptr, "M4_YY_NO_SET_OUT", 0},
+	{"yyget_lval", nullptr, "M4_YY_NO_GET_LVAL", 0},
+	{"yyset_lval", nullptr, "M4_YY_NO_SET_LVAL", 0},
+	{"yyget_lloc", nullptr, "M4_YY_NO_GET_LLOC", 0},
+	{"yyset_lloc", nullptr, "M4_YY_NO_SET_LLOC", 0},
+	{"extra-type", nullptr, nullptr, TOK_OPT_EXTRA_TYPE},
+	{"outfile", nullptr, nullptr, TOK_OPT_OUTFILE},
+	{"prefix", nullptr, nullptr, TOK_OPT_PREFIX},
+	{"yyclass", nullptr, nullptr, TOK_OPT_YYCLASS},
+	{"header", nullptr, nullptr, TOK_OPT_HEADER},
+	{"header-file", nullptr, nullptr, TOK_OPT_HEADER},
+	{"tables-file", nullptr, nullptr, TOK_OPT_TABLES_FILE},
+};
+
+constexpr int num_keywords = sizeof keywords / sizeof keywords[0];
+
+/* Rule numbers: the keywords take KEYWORD_FIRST + their index. */
+enum option_rule {
+	OPTION_NL = 1, OPTION_BLANKS, OPTION_EQUALS, OPTION_NO,
+	KEYWORD_FIRST, QUOTED_VALUE = KEYWORD_FIRST + num_keywords,
+	UNKNOWN_WORD, OPTION_ANY
+};
+
+bool is_letter(int c)
+{
+	return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+/* [[:alpha:]+-]* */
+size_t word_tail(std::string_view s, size_t i)
+{
+	size_t n = 0;
+	while (i + n < s.size() &&
+	       (is_letter(s[i + n]) || s[i + n] == '+' || s[i + n] == '-'))
+		++n;
+	return n;
+}
+
+/* .|[a-mo-z][[:alpha:]+-]*|n([a-np-z][[:alpha:]+-]*)? */
+size_t unknown_word(std::string_view s)
+{
+	if (s.empty() || s[0] == '\n')
+		return 0;
+	if (!is_letter(s[0]))
+		return 1;
+	if (m_char(s, 0, 'n') == 0)
+		return 1 + word_tail(s, 1);
+	if (s.size() > 1 && is_letter(s[1]) && !m_char(s, 1, 'o'))
+		return 2 + word_tail(s, 2);
+	return 1;
+}
+
+/* \"[^"\n]*\" */
+size_t quoted_value(std::string_view s)
+{
+	if (!m_char(s, 0, '"'))
+		return 0;
+	size_t n = 1;
+	while (n < s.size() && s[n] != '"' && s[n] != '\n')
+		++n;
+	return m_char(s, n, '"') ? n + 1 : 0;
+}
+
+int apply_keyword(const option_keyword &k)
+{
+	if (k.token)
+		return k.token;
+	if (k.apply)
+		k.apply(option_sense);
+	else
+		m4_name(k.no_function_name, !option_sense);
+	return NO_TOKEN;
+}
+
+int quoted_value_token()
+{
+	if (yyleng - 1 >= MAXLINE)
+		scan_fatal_synerr(_("Option line too long\n"));
+	size_t len = static_cast<size_t>(yyleng) - 2;
+	memcpy(nmstr, yytext + 1, len);
+	nmstr[len] = '\0';
+	return TOK_NAME;
+}
+
+} // namespace
+
+int scan_option_line()
+{
+	std::string_view s = scan_input();
+	scan_match m;
+	// {nl}
+	offer(m, OPTION_NL, m_nl(s, 0));
+	// {blanks}
+	offer(m, OPTION_BLANKS, m_blanks(s, 0));
+	// "="
+	offer(m, OPTION_EQUALS, m_char(s, 0, '='));
+	// "no"
+	offer(m, OPTION_NO, m_lit(s, 0, "no"));
+	// "7bit", "8bit", ... "tables-file"
+	for (int k = 0; k < num_keywords; ++k)
+		offer(m, KEYWORD_FIRST + k, m_lit(s, 0, keywords[k].word));
+	// \"[^"\n]*\"
+	offer(m, QUOTED_VALUE, quoted_value(s));
+	// .|[a-mo-z][[:alpha:]+-]*|n([a-np-z][[:alpha:]+-]*)?
+	offer(m, UNKNOWN_WORD, unknown_word(s));
+	// .|\n
+	offer(m, OPTION_ANY, 1);
+	scan_accept(m);
+
+	switch (m.rule) {
+	case OPTION_NL:
+		++linenum;
+		scan_begin(INITIAL);
+		return NO_TOKEN;
+	case OPTION_BLANKS:
+		option_sense = 1;
+		return NO_TOKEN;
+	case OPTION_EQUALS:
+		return '=';
+	case OPTION_NO:
+		option_sense = !option_sense;
+		return NO_TOKEN;
+	case QUOTED_VALUE:
+		return quoted_value_token();
+	case UNKNOWN_WORD:
+		format_synerr(_("unrecognized %%option: %s"), yytext);
+		scan_begin(OPTION_RECOVER);
+		return NO_TOKEN;
+	case OPTION_ANY:
+		scan_bad_character();
+		return NO_TOKEN;
+	default:
+		return apply_keyword(keywords[m.rule - KEYWORD_FIRST]);
+	}
+}
+
+int scan_option_recover()
+{
+	std::string_view s = scan_input();
+	scan_match m;
+	// .*{nl}
+	offer(m, 1, m_rest_nl(s, 0));
+	// .|\n
+	offer(m, 2, 1);
+	scan_accept(m);
+	if (m.rule == 1) {
+		++linenum;
+		scan_begin(INITIAL);
+	} else {
+		scan_bad_character();
+	}
+	return NO_TOKEN;
+}
