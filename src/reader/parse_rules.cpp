@@ -131,7 +131,9 @@ void push_start_condition(const char *name)
 {
 	scnum = sclookup(name);
 	if (scnum == 0) {
-		format_pinpoint_message(_("undeclared start condition %s"), name);
+		/* An error, not just a message: without its condition the rule
+		 * would silently join every inclusive start condition. */
+		format_synerr(_("undeclared start condition %s"), name);
 		return;
 	}
 	if (on_scon_stk(scnum))

@@ -635,3 +635,34 @@ TEST(DfaTest, DangerousTrailingContextWarning)
 	}
 	variable_trailing_context_rules = 0;
 }
+
+// ---- former faults ------------------------------------------------------------------
+
+TEST(DfaTest, RowWhoseOnlyTransitionWentToTheNulTableJamsInCompressedTables)
+{
+	/* Without equivalence classes NUL's class is csize, so the NUL table is
+	 * used; the state after "a" moves on NUL alone. */
+	reset_world(false);
+	fulltbl = 0;
+	add_start_condition();
+	add_rule([] { int a = chr('a'); return link_machines(a, chr(0)); });
+	add_every_character_rule();
+	number_classes();
+	ntod();
+	ASSERT_NE(nultrans, nullptr);
+
+	int nul_state = 0;
+	for (int s = 1; s <= lastnfa; ++s)
+		if (transchar[s] == 0)
+			nul_state = s;
+	int after_a = 0;
+	for (int ds = 1; ds <= lastdfa; ++ds)
+		if (dfasiz[ds] > 0 && dss[ds][1] == nul_state)
+			after_a = ds;
+	ASSERT_GT(after_a, 0);
+	EXPECT_GT(nultrans[after_a], 0);
+	EXPECT_EQ(base[after_a], JAM_MARKER);
+	EXPECT_EQ(def[after_a], JAM_MARKER);
+	for (int i = 1; i <= tblend; ++i)
+		ASSERT_NE(chk[i], after_a) << "slot " << i;
+}

@@ -46,14 +46,14 @@ check iteration_zero 1 '%%%%\na{0}\nb{0,}\n' \
 	'spec.l:3: iteration value must be positive'
 check bad_iteration 1 '%%%%\na{4,2}\nb{0,0}\n' \
 	'spec.l:2: bad iteration values' 'spec.l:3: bad iteration values'
+check undeclared_sc 1 '%%%%\n<B>x\n' \
+	'spec.l:2: undeclared start condition B'
 check negative_range 1 '%%%%\n[z-a]\n' \
 	'spec.l:2: negative range in character class'
 
 # ---- warnings and messages ------------------------------------------------
 check sc_twice 0 '%%s A\n%%%%\n<A,A>x\n' \
 	'spec.l:3: warning, <A> specified twice'
-check undeclared_sc 0 '%%%%\n<B>x\n' \
-	'spec.l:2: undeclared start condition B'
 check multiple_eof 0 '%%%%\n<<EOF>>\treturn 1;\n<INITIAL><<EOF>>\treturn 2;\n' \
 	'spec.l:3: multiple <<EOF>> rules for start condition INITIAL'
 check all_have_eof 0 '%%%%\n<<EOF>>\treturn 1;\n<<EOF>>\treturn 2;\n' \
