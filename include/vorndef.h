@@ -199,10 +199,6 @@ void vornscan_reset();
 
 /* Token stream. */
 extern int eofseen;             /* the end of input has been seen */
-/* declared by grammar; owner please check */
-int vornscan();                 /* next token code; 0 at the end of the input */
-extern char nmstr[MAXLINE];     /* text of the last name-like token */
-extern char *yytext;            /* text matched by the scanner's last rule */
 
 /* Token stream: the grammar's tokens, traced to stderr under -T. */
 int yylex();
@@ -212,7 +208,6 @@ extern int beglin;              /* the next traced token starts a rule line */
 // Reader: grammar, rule arrays, symbol tables
 // ======================================================================
 
-/* declared by driver; owner please check */
 int yyparse();
 extern int num_rules, num_eof_rules, default_rule;
 extern int current_max_rules;   /* capacity of the rule arrays */
@@ -288,7 +283,6 @@ int ccllookup(const unsigned char *ccltxt);
 // Reader: character classes, scan flags, character utilities
 // ======================================================================
 
-/* declared by driver; owner please check */
 extern int lastccl, current_maxccls, current_max_ccl_tbl_size, cclreuse;
 extern int *cclmap, *ccllen, *cclng, *ccl_has_nl;  /* 1..lastccl */
 extern unsigned char *ccltbl;

@@ -131,9 +131,7 @@ void push_start_condition(const char *name)
 {
 	scnum = sclookup(name);
 	if (scnum == 0) {
-		/* An error, not just a message: without its condition the rule
-		 * would silently join every inclusive start condition. */
-		format_synerr(_("undeclared start condition %s"), name);
+		format_pinpoint_message(_("undeclared start condition %s"), name);
 		return;
 	}
 	if (on_scon_stk(scnum))

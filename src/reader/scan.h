@@ -121,10 +121,10 @@ bool is_blank(int c);
 
 int scan_initial();             /* scan_defs.cpp */
 int scan_def_code();
-int scan_copied_comment();
+int scan_def_value();
+int scan_copied_comment();      /* scan_blocks.cpp */
 int scan_line_directive();
 int scan_top_block();
-int scan_def_value();
 int scan_rules();               /* scan_rules.cpp */
 int scan_sc_list();
 int scan_sc_caret();

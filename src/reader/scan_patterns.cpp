@@ -82,6 +82,10 @@ int char_token()
 
 int scan_escape_token()
 {
+	/* Only a lower-case x starts a hexadecimal escape; \X stands for the
+	 * letter itself, and the digits after it are characters of their own. */
+	if (yyleng > 2 && yytext[1] == 'X')
+		scan_less(2);
 	yylval = myesc(reinterpret_cast<unsigned char *>(yytext));
 	if (scan_start() == CLASS_FIRST)
 		scan_begin(CLASS_BODY);

@@ -8,6 +8,7 @@ cd "$work" || exit 2
 
 # Split the case file into one file per section.
 awk '/^=== /{ name=$2; printf "" > name; next } name { print >> name }' "$case_file"
+[ -f spec ] && mv spec spec.l
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -90,6 +91,11 @@ touch input output
 want_status=$(cat scanner-status 2>/dev/null || echo 0)
 driver=$(cat driver 2>/dev/null || echo harness)
 : "${VORN_SOURCE_DIR:=$(cd "$(dirname "$case_file")/../../.." && pwd)}"
+# The uncompressed mode the case allows, for the variants' second run.
+full_mode=""
+for m in -Cf -CF -Cfe -CFe; do
+	case " $modes " in *" $m "*) full_mode=$m; break ;; esac
+done
 for v in $variants; do
 	case $v in
 	c)
@@ -98,17 +104,17 @@ for v in $variants; do
 			run_one "c$m" "$mo" "$CC -std=c99" c plain yy
 		done ;;
 	cxx-compile) run_one cxx-compile "" "$CXX -std=c++17" cc plain yy ;;
-	clang)     run_one clang "-Cf" "$CLANG -std=c11" c plain yy
-	           run_one clang-default "" "$CLANG -std=c11" c plain yy ;;
+	clang)     run_one clang "" "$CLANG -std=c11" c plain yy
+	           [ -n "$full_mode" ] && run_one "clang$full_mode" "$full_mode" "$CLANG -std=c11" c plain yy ;;
 	reentrant) run_one reentrant "-R" "$CC -std=c99" c reentrant yy
-	           run_one reentrant-Cf "-R -Cf" "$CC -std=c99" c reentrant yy ;;
+	           [ -n "$full_mode" ] && run_one "reentrant$full_mode" "-R $full_mode" "$CC -std=c99" c reentrant yy ;;
 	prefix)    run_one prefix "-P vt" "$CC -std=c99" c plain vt ;;
 	header)    run_one header "--header-file=scan.h" "$CC -std=c99" c header yy ;;
 	array)     run_one array "--array" "$CC -std=c99" c plain yy ;;
 	lineno)    run_one lineno "--yylineno" "$CC -std=c99" c plain yy ;;
 	debug)     run_one debug "-d" "$CC -std=c99" c plain yy ;;
 	cxx)       run_one cxx "-+" "$CXX -std=c++17" cc cxx yy
-	           run_one cxx-Cf "-+ -Cf" "$CXX -std=c++17" cc cxx yy ;;
+	           [ -n "$full_mode" ] && run_one "cxx$full_mode" "-+ $full_mode" "$CXX -std=c++17" cc cxx yy ;;
 	*) fail "unknown variant $v" ;;
 	esac
 done

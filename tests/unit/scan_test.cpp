@@ -455,6 +455,9 @@ TEST(ScanPatterns, LongestMatchEarliestRule)
 		// an escape beats a plain backslash; letters match in either case
 		{"%%\n\\x41\\101\\n\\q\n",
 		 {section_end, ch(65), ch(65), ch('\n'), ch('q'), nl}},
+		// only a lower-case x starts a hexadecimal escape
+		{"%%\n\\X41[\\X4]\n",
+		 {section_end, ch('X'), ch('4'), ch('1'), op('['), ch('X'), ch('4'), op(']'), nl}},
 		// operators, then a $ that is not at the end
 		{"%%\na$b.c*\n", {section_end, ch('a'), ch('$'), ch('b'), op('.'), ch('c'), op('*'), nl}},
 		{"%%\nfoo$\n", std::vector<token>{section_end} + chars("foo") +
@@ -517,6 +520,9 @@ TEST(ScanPatterns, StartConditionPrefixes)
 		{"%%\n<A>^foo\n", std::vector<token>{section_end, op('<'), name("A"), op('>'),
 						     op('^')} + chars("foo") + std::vector<token>{nl}},
 		{"%%\n^x\n", {section_end, op('^'), ch('x'), nl}},
+		// a list may go on on the next line
+		{"%%\n<A,\n  B>x\n", {section_end, op('<'), name("A"), op(','), name("B"), op('>'),
+				      ch('x'), nl}},
 	});
 	EXPECT_EQ(scan_messages("%%\n<A B>x\n"), "in.l:2: bad <start condition>:  \n");
 }
@@ -597,11 +603,11 @@ TEST(ScanExpansion, SelfReferenceEndsTheRun)
 TEST(ScanExpansion, LongExpansionsHaveNoBufferBound)
 {
 	/* Four levels of doubling put back 32000 characters for one use. */
-	std::string spec = "D0 " + std::string(2000, 'a') + "\n";
+	std::string defs = "D0 " + std::string(2000, 'a') + "\n";
 	for (int i = 1; i <= 4; ++i)
-		spec += "D" + std::to_string(i) + " {D" + std::to_string(i - 1) + "}{D" +
+		defs += "D" + std::to_string(i) + " {D" + std::to_string(i - 1) + "}{D" +
 			std::to_string(i - 1) + "}\n";
-	std::vector<token> tokens = scan(spec + "%%\n{D4}\n");
+	std::vector<token> tokens = scan(defs + "%%\n{D4}\n");
 	size_t letters = 0;
 	for (const token &t : tokens)
 		letters += t.code == TOK_CHAR;
@@ -657,6 +663,8 @@ TEST(ScanActions, ActionText)
 		{"%%\nx %{ y(); %}\n", " y();\n\tYY_BREAK\n"},
 		{"%%\na |\nb  x++;\n", "x++;\n\tYY_BREAK\n"},
 		{"%%\na f(/* } */);\n", "f(/* } */);\n\tYY_BREAK\n"},
+		{"%%\na c = '\\''; {\n}\n", "c = '\\''; {\n}\n\tYY_BREAK\n"},
+		{"%%\na s(\"\\\"{\");\n", "s(\"\\\"{\");\n\tYY_BREAK\n"},
 		{"%%\na a[[0]];\n", "a" + qstart + "0" + qend + ";\n\tYY_BREAK\n"},
 		// inside strings the m4 quotes are escaped as well
 		{"%%\na s(\"[[\\[[\");\n",
