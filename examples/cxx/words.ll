@@ -1,4 +1,4 @@
-// words.ll: a C++ scanner class that reports words and numbers with line numbers.
+/* words.ll: a C++ scanner class that reports words and numbers with line numbers. */
 %{
 #include <iostream>
 %}

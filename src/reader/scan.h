@@ -90,6 +90,8 @@ void scan_bad_character();
 /* Copies the token into nmstr, or ends the run with `too_long`. */
 void scan_name_token(const char *too_long);
 inline void add_token_action() { add_action(yytext); }
+/* Lex and POSIX compatibility change how some pattern text is read. */
+inline bool scan_compat_mode() { return lex_compat || posix_compat; }
 /* The exact spellings REJECT and yymore mark the settings. */
 void scan_mark_reject_yymore(int rule_is_reject);
 

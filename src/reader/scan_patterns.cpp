@@ -12,11 +12,6 @@
 
 namespace {
 
-bool compat_mode()
-{
-	return lex_compat || posix_compat;
-}
-
 /* The class expressions in token order; the negated forms follow the
  * plain ones in the same order. */
 constexpr std::string_view class_names[] = {
@@ -129,7 +124,7 @@ int scan_repeat_count()
 		return ',';
 	case REPEAT_CLOSE:
 		scan_begin(RULES);
-		return compat_mode() ? TOK_REPEAT_CLOSE_POSIX : TOK_REPEAT_CLOSE;
+		return scan_compat_mode() ? TOK_REPEAT_CLOSE_POSIX : TOK_REPEAT_CLOSE;
 	case REPEAT_BAD:
 		synerr(_("bad character inside {}'s"));
 		scan_begin(RULES);

@@ -38,11 +38,6 @@ enum rules_rule {
 	ESCAPE, RULES_ANY
 };
 
-bool compat_mode()
-{
-	return lex_compat || posix_compat;
-}
-
 /* ^{opt_blanks} followed by a literal. */
 size_t after_blanks(std::string_view s, std::string_view lit)
 {
@@ -55,7 +50,8 @@ size_t after_blanks(std::string_view s, std::string_view lit)
 size_t after_some_blanks(std::string_view s, std::string_view lit)
 {
 	size_t n = m_blanks(s, 0);
-	return n ? (m_lit(s, n, lit) ? n + lit.size() : 0) : 0;
+	size_t k = n ? m_lit(s, n, lit) : 0;
+	return k ? n + k : 0;
 }
 
 /* {blanks}"|".*{nl} */
@@ -322,7 +318,7 @@ void expand_definition()
 
 int group_comment_open()
 {
-	if (compat_mode()) {
+	if (scan_compat_mode()) {
 		scan_less(1);
 		sf_push();
 		return '(';
@@ -334,7 +330,7 @@ int group_comment_open()
 int group_flags_open()
 {
 	sf_push();
-	if (compat_mode())
+	if (scan_compat_mode())
 		scan_less(1);
 	else
 		scan_begin(GROUP_FLAGS_ON);
@@ -363,7 +359,7 @@ int rules_action(int rule)
 		return '"';
 	case REPEAT_OPEN:
 		scan_begin(REPEAT_COUNT);
-		return compat_mode() ? TOK_REPEAT_OPEN_POSIX : TOK_REPEAT_OPEN;
+		return scan_compat_mode() ? TOK_REPEAT_OPEN_POSIX : TOK_REPEAT_OPEN;
 	case DOLLAR:
 		return '$';
 	case BRACE_ACTION:

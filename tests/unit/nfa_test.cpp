@@ -92,6 +92,13 @@ protected:
 		reset_nfa_store();
 		reset_rules();
 	}
+	/* A test that ends the run leaves the store as the run left it,
+	 * which later tests must not inherit. */
+	void TearDown() override
+	{
+		reset_nfa_store();
+		reset_rules();
+	}
 };
 
 } // namespace

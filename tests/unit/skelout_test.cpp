@@ -4,6 +4,8 @@
 // every variant.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -255,6 +257,26 @@ TEST(Skelout, PopOfAnEmptyStack)
 }
 
 // ---- built-in skeleton ----
+
+/* The array holds the skeleton source file line for line. */
+TEST(Skelout, BuiltInSkeletonMatchesItsSourceFile)
+{
+	const char *source_dir = getenv("VORN_SOURCE_DIR");
+	if (!source_dir)
+		GTEST_SKIP() << "VORN_SOURCE_DIR not set";
+	std::ifstream in(std::string(source_dir) + "/src/codegen/vorn.skl", std::ios::binary);
+	ASSERT_TRUE(in.good());
+	std::vector<std::string> file_lines;
+	for (std::string line; std::getline(in, line);) {
+		if (!line.empty() && line.back() == '\r')
+			line.pop_back();
+		file_lines.push_back(line);
+	}
+	std::vector<std::string> skel_lines;
+	for (int i = 0; skel[i]; ++i)
+		skel_lines.push_back(skel[i]);
+	EXPECT_EQ(skel_lines, file_lines);
+}
 
 /* Every variant copies the whole built-in skeleton without meeting an
  * unbalanced %endif or %pop, in exactly twenty calls. */
