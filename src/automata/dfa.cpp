@@ -250,6 +250,17 @@ void hand_on_row(int ds, int totaltrans, int comstate, int comfreq)
 	}
 }
 
+/* A compressed row whose one transition went to the NUL table stores no
+ * entry and defaults to the jam state, but its base must not be the jam
+ * state's: the matcher stops at states based there, and this state still
+ * has to read the NUL (which reaches the NUL table through the
+ * end-of-buffer action). */
+void keep_nul_only_state_alive(int ds)
+{
+	base[ds] = 0;
+	def[ds] = JAM_MARKER;
+}
+
 void expand_state(int ds)
 {
 	for (int i = 1; i <= numecs; ++i)
@@ -264,17 +275,16 @@ void expand_state(int ds)
 	if (ds > work.num_start_states)
 		check_for_backing_up(ds, work.state);
 
-	int row_trans = totaltrans;
 	if (nultrans) {
 		nultrans[ds] = work.state[NUL_ec];
-		/* A row whose one transition went to the NUL table has none
-		 * left for the compressor to store. */
-		if (totaltrans == 1 && work.state[NUL_ec] != 0)
-			row_trans = 0;
+		bool only_nul = totaltrans == 1 && work.state[NUL_ec] != 0;
 		work.state[NUL_ec] = 0;
+		if (only_nul && !fulltbl) {
+			keep_nul_only_state_alive(ds);
+			return;
+		}
 	}
-	hand_on_row(ds, fulltbl || fullspd ? totaltrans : row_trans, comstate,
-		comfreq);
+	hand_on_row(ds, totaltrans, comstate, comfreq);
 }
 
 /* The compressor's pending work: templates, the single-entry rows (most

@@ -13,8 +13,6 @@
 // tblend + 2 a check of 1 and next 0), and around every state's base b
 // slot b is marked EOB_SLOT and slot b - 1 ACTION_SLOT with the accepting
 // number.  The preparation is idempotent, so genctbl and mkctbl both run it.
-#include <algorithm>
-
 #include "tables.h"
 #include "vorndef.h"
 
@@ -23,11 +21,14 @@ namespace {
 constexpr int EOB_SLOT = -1;
 constexpr int ACTION_SLOT = -2;
 
-/* Elements of yy_transition: one per slot and class of the last state;
- * at least the tblend + 3 pairs written, for a scanner with one class. */
+/* Elements of yy_transition: the slots up to tblend, then a whole row for
+ * the end-of-buffer pseudo-state at tblend + 2.  A NUL in the input leads
+ * the matching loop into that state, which then looks up the class of the
+ * following character, up to numecs places beyond its base; the zero pairs
+ * there verify no class, so the loop stops. */
 int transition_table_size()
 {
-	return tblend + std::max(numecs, 2) + 1;
+	return tblend + 2 + numecs + 1;
 }
 
 void prepare_transition_slots()

@@ -638,7 +638,7 @@ TEST(DfaTest, DangerousTrailingContextWarning)
 
 // ---- former faults ------------------------------------------------------------------
 
-TEST(DfaTest, RowWhoseOnlyTransitionWentToTheNulTableJamsInCompressedTables)
+TEST(DfaTest, RowWhoseOnlyTransitionWentToTheNulTableStaysAlive)
 {
 	/* Without equivalence classes NUL's class is csize, so the NUL table is
 	 * used; the state after "a" moves on NUL alone. */
@@ -661,7 +661,9 @@ TEST(DfaTest, RowWhoseOnlyTransitionWentToTheNulTableJamsInCompressedTables)
 			after_a = ds;
 	ASSERT_GT(after_a, 0);
 	EXPECT_GT(nultrans[after_a], 0);
-	EXPECT_EQ(base[after_a], JAM_MARKER);
+	/* No entry, the jam default, and a base other than the jam state's,
+	 * so that the matcher goes on to read the NUL. */
+	EXPECT_EQ(base[after_a], 0);
 	EXPECT_EQ(def[after_a], JAM_MARKER);
 	for (int i = 1; i <= tblend; ++i)
 		ASSERT_NE(chk[i], after_a) << "slot " << i;

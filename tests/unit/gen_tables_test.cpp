@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tables.h"
 #include "vorndef.h"
 
 using testing::internal::CaptureStderr;
@@ -178,6 +179,86 @@ TEST(Gentabs, WideTablesWhenTheyOutgrowSixteenBits)
 	EXPECT_TRUE(contains(text, "vorn_int16_t * yy_nxt = 0;")) << text;
 	EXPECT_TRUE(contains(text, "vorn_int16_t * yy_chk = 0;")) << text;
 	gentables = 1;
+}
+
+// ---- fast tables ----
+
+/* A one-class scanner: start states 1 and 2 (bases 3 and 6) go on class 1
+ * to state 3 (base 9), which accepts rule 1; state 0 has base 1. */
+struct SmallFastTable {
+	SavedArrays saved;
+	std::vector<int> base_v, nxt_v, chk_v;
+	std::vector<dfaacc_union> dfaacc_v;
+	int numecs_s = numecs, lastsc_s = lastsc, max_xpairs_s = current_max_xpairs;
+
+	SmallFastTable()
+	    : base_v{1, 3, 6, 9, 0, 0}, nxt_v(20, 0), chk_v(20, 0), dfaacc_v(6)
+	{
+		for (int i = 0; i <= 9; ++i)
+			chk_v[i] = 1;
+		nxt_v[4] = nxt_v[7] = 3;
+		dfaacc_v[3].dfaacc_state = 1;
+		base = base_v.data();
+		nxt = nxt_v.data();
+		chk = chk_v.data();
+		dfaacc = dfaacc_v.data();
+		current_max_xpairs = 20;
+		current_max_dfas = 6;
+		lastdfa = 3;
+		lastsc = 1;
+		numecs = 1;
+		tblend = 10;
+		num_rules = 2;
+	}
+	~SmallFastTable()
+	{
+		numecs = numecs_s;
+		lastsc = lastsc_s;
+		current_max_xpairs = max_xpairs_s;
+	}
+};
+
+TEST(Genctbl, RelativeJumpsAndRoomForTheEndOfBufferRow)
+{
+	plain_settings();
+	SmallFastTable table;
+	CaptureStdout();
+	genctbl();
+	std::string text = GetCapturedStdout();
+	/* 13 pairs written; 14 declared, so that the end-of-buffer state at
+	 * base 12 has a whole row */
+	EXPECT_EQ(text, "static yyconst struct yy_trans_info yy_transition[14] =\n    {\n"
+			" {   0,   0 }, {   0,  11 }, {   0,   0 }, {   0,   9 }, {   1,   6 },\n"
+			" {   0,   0 }, {   0,   6 }, {   1,   3 }, {   0,   1 }, {   0,   3 },\n"
+			" {   0,   0 }, {   2,   3 }, {   1,   0 },    };\n\n"
+			"static yyconst struct yy_trans_info *yy_start_state_list[3] =\n"
+			"    {\n    &yy_transition[1],\n    &yy_transition[3],\n    &yy_transition[6],\n"
+			"\n    } ;\n\n");
+}
+
+TEST(Genctbl, RecordsMatchTheSourceArrays)
+{
+	plain_settings();
+	SmallFastTable table;
+	yytbl_data *trans = mkctbl();
+	EXPECT_EQ(trans->td_lolen, 14u);
+	EXPECT_EQ(trans->td_flags, YYTD_DATA32 | YYTD_STRUCT);
+	const int expected[] = {0, 0, 0, 11, 0, 0, 0, 9, 1, 6, 0, 0, 0, 6, 1, 3, 0, 1,
+		0, 3, 0, 0, 2, 3, 1, 0, 0, 0};
+	for (int i = 0; i < 28; ++i) {
+		SCOPED_TRACE(i);
+		EXPECT_EQ(yytbl_data_geti(trans, i), expected[i]);
+	}
+	yytbl_data_destroy(trans);
+
+	yytbl_data *ssl = mkssltbl();
+	EXPECT_EQ(ssl->td_lolen, 3u);
+	EXPECT_EQ(ssl->td_flags, YYTD_DATA32 | YYTD_PTRANS);
+	EXPECT_EQ(yytbl_data_geti(ssl, 2), 6);
+	yytbl_data_destroy(ssl);
+	EXPECT_TRUE(contains(static_cast<const char *>(yydmap_buf.elts),
+		"\t{YYTD_ID_TRANSITION, (void**)&yy_transition, sizeof(vorn_int16_t)},\n"
+		"\t{YYTD_ID_START_STATE_LIST, (void**)&yy_start_state_list, sizeof(struct yy_trans_info*)},\n"));
 }
 
 // ---- end-of-line table ----

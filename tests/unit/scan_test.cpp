@@ -251,8 +251,10 @@ TEST(ScanDefinitions, CopiedCode)
 		{"%{ dropped\nint x;\n%} dropped\n", "int x;\n"},
 		// an indented line, without its leading blanks
 		{"  int y;\n", "int y;\n"},
-		// the newline after a declaration is copied, an empty line is not
+		// the newline after a declaration is copied, an empty line is not,
+		// nor a line of blanks (it is not an indented line of code)
 		{"%s A\n\n", "\n"},
+		{"  \t\n", ""},
 		// a comment at the start of a line, with m4 quotes escaped
 		{"/* a [[b]] */\n", "/* a " + qstart + "b" + qend + " */\n"},
 		{"%{\nx[[1]];\n%}\n", "x" + qstart + "1" + qend + ";\n"},

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# --tables-file: in every table mode the scanner that loads its tables from
+# the file prints the same as the scanner with the tables compiled in, also
+# under --tables-verify (tables in both places, compared while loading) and
+# -d (the rule-line table stays in the source).  The declarations of a
+# file-only scanner are null pointers.
+# usage: tables_file.sh VORN WORKDIR
+set -u
+vorn=$1 work=$2
+fail() { echo "tables_file: $*" >&2; exit 1; }
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || fail "cannot make $work"
+CC=${CC:-gcc}
+
+cat >spec.l <<'SPEC'
+%{
+#include <stdio.h>
+%}
+%option noyywrap yylineno
+%x STR
+%%
+^"#".*		printf("pp(%s)\n", yytext);
+\"		{ BEGIN(STR); yymore(); }
+<STR>[^"\n]*	yymore();
+<STR>\"		{ printf("str(%s) line %d\n", yytext, yylineno); BEGIN(INITIAL); }
+[a-z]+/[0-9]	printf("wd(%s)\n", yytext);
+[a-z]+		printf("w(%s)\n", yytext);
+[0-9]+		printf("n(%s)\n", yytext);
+\0		printf("nul\n");
+.|\n		;
+%%
+int main(int argc, char **argv)
+{
+	if (argc > 1) {
+		FILE *f = fopen(argv[1], "rb");
+		if (!f || yytables_fload(f) != 0) {
+			fprintf(stderr, "could not load %s\n", argv[1]);
+			return 3;
+		}
+		fclose(f);
+	}
+	while (yylex())
+		;
+	if (argc > 1)
+		yytables_destroy();
+	return 0;
+}
+SPEC
+printf '# hi\nabc9 "q\nw" x\0y 12\n' >input
+
+# the reference: tables compiled in, without the loader
+sed 's/if (argc > 1) {/if (0) {/; s/if (argc > 1)$/if (0)/' spec.l >plain.l
+"$vorn" -o plain.c plain.l || fail "vorn failed on the reference"
+$CC -o plain plain.c || fail "reference does not compile"
+./plain <input >want.txt || fail "reference scanner failed"
+
+for mode in "" -Cf -CF -C -Ce -Cm -Cfe -CFe -Ca -I -B; do
+	for extra in "" --tables-verify -d; do
+		tag="${mode:-default}${extra}"
+		rm -f scan.c lex.yy.tables
+		"$vorn" $mode $extra --tables-file=lex.yy.tables -o scan.c spec.l 2>err.txt ||
+			fail "$tag: vorn failed: $(cat err.txt)"
+		[ -s lex.yy.tables ] || fail "$tag: no tables file"
+		if [ -z "$extra" ]; then
+			grep -q 'yy_accept = 0;\|yy_transition = 0;' scan.c ||
+				fail "$tag: tables not declared as null pointers"
+		fi
+		$CC -Wall -Wextra -Wno-unused-function -o scan scan.c 2>cc.txt ||
+			fail "$tag: compile failed: $(head -20 cc.txt)"
+		./scan lex.yy.tables <input >got.txt 2>run.err || fail "$tag: scanner failed: $(cat run.err)"
+		cmp -s want.txt got.txt || fail "$tag: output differs: $(diff want.txt got.txt | head -20)"
+	done
+done
+exit 0
