@@ -30,26 +30,28 @@ cat >spec.l <<'SPEC'
 %%
 int main(int argc, char **argv)
 {
-	if (argc > 1) {
-		FILE *f = fopen(argv[1], "rb");
-		if (!f || yytables_fload(f) != 0) {
-			fprintf(stderr, "could not load %s\n", argv[1]);
-			return 3;
-		}
-		fclose(f);
+#ifdef LOAD_TABLES
+	FILE *f = argc > 1 ? fopen(argv[1], "rb") : NULL;
+	if (!f || yytables_fload(f) != 0) {
+		fprintf(stderr, "could not load the tables\n");
+		return 3;
 	}
+	fclose(f);
+#endif
 	while (yylex())
 		;
-	if (argc > 1)
-		yytables_destroy();
+#ifdef LOAD_TABLES
+	yytables_destroy();
+#endif
+	(void) argc;
+	(void) argv;
 	return 0;
 }
 SPEC
-printf '# hi\nabc9 "q\nw" x\0y 12\n' >input
+printf '# hi\nabc9 "q w"\n x\0y 12\n' >input
 
-# the reference: tables compiled in, without the loader
-sed 's/if (argc > 1) {/if (0) {/; s/if (argc > 1)$/if (0)/' spec.l >plain.l
-"$vorn" -o plain.c plain.l || fail "vorn failed on the reference"
+# the reference: tables compiled in, no loader
+"$vorn" -o plain.c spec.l 2>err.txt || fail "vorn failed: $(cat err.txt)"
 $CC -o plain plain.c || fail "reference does not compile"
 ./plain <input >want.txt || fail "reference scanner failed"
 
@@ -64,7 +66,7 @@ for mode in "" -Cf -CF -C -Ce -Cm -Cfe -CFe -Ca -I -B; do
 			grep -q 'yy_accept = 0;\|yy_transition = 0;' scan.c ||
 				fail "$tag: tables not declared as null pointers"
 		fi
-		$CC -Wall -Wextra -Wno-unused-function -o scan scan.c 2>cc.txt ||
+		$CC -Wall -Wextra -Wno-unused-function -DLOAD_TABLES -o scan scan.c 2>cc.txt ||
 			fail "$tag: compile failed: $(head -20 cc.txt)"
 		./scan lex.yy.tables <input >got.txt 2>run.err || fail "$tag: scanner failed: $(cat run.err)"
 		cmp -s want.txt got.txt || fail "$tag: output differs: $(diff want.txt got.txt | head -20)"
