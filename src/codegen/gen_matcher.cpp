@@ -48,7 +48,9 @@ void indent_put_dec(const char *fmt, int n)
 	outc('\n');
 }
 
-/* The class of the character at yy_cp, as the matching loops index it. */
+/* The class of the character at yy_cp.  The space after the bracket keeps
+ * a table lookup such as yy_nxt[s][yy_ec[...] ] from closing with two
+ * adjacent brackets, which m4 would take for the end of a quote. */
 const char *loop_char_map()
 {
 	return useecs ? "yy_ec[YY_SC_TO_UI(*yy_cp)] " : "YY_SC_TO_UI(*yy_cp)";
@@ -342,8 +344,7 @@ void gen_next_state(int worry_about_NULs)
 			       : "(*yy_cp ? YY_SC_TO_UI(*yy_cp) : %d)",
 			NUL_ec);
 	else
-		snprintf(char_map, sizeof char_map, "%s",
-			useecs ? "yy_ec[YY_SC_TO_UI(*yy_cp)]" : "YY_SC_TO_UI(*yy_cp)");
+		snprintf(char_map, sizeof char_map, "%s", loop_char_map());
 
 	if (nul_block) {
 		if (compressed_tables())

@@ -157,11 +157,15 @@ TEST(Statistics, FullTableCountsAndClasses)
 	bol_needed = 1;
 	lastccl = 2;
 	current_maxccls = 100;
+	int *saved_cclmap = cclmap, *saved_ccllen = ccllen;
 	cclmap = class_starts;
 	ccllen = class_lengths;
 	current_max_ccl_tbl_size = 500;
 	cclreuse = 1;
 	std::string report = statistics();
+	// The class store owns these arrays for the rest of the binary.
+	cclmap = saved_cclmap;
+	ccllen = saved_ccllen;
 	EXPECT_NE(report.find("  2 backing-up (non-accepting) states\n"
 			      "  Beginning-of-line patterns used\n"),
 		  std::string::npos);

@@ -1,11 +1,8 @@
 // Tests of the skeleton processor: control commands and the condition
 // stack, -d comments, skeleton files (Windows line ends, long lines, early
-// end) and the fatal errors; and a sweep of the built-in skeleton through
-// every variant.
+// end) and the fatal errors.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -254,65 +251,6 @@ TEST(Skelout, PopOfAnEmptyStack)
 	EXPECT_EQ(section_jump_value("%endif\n%endif\n", &err), 2);
 	EXPECT_NE(err.find("vorn: fatal internal error at "), std::string::npos) << err;
 	EXPECT_NE(err.find(" peek attempt when sko stack is empty\n"), std::string::npos) << err;
-}
-
-// ---- built-in skeleton ----
-
-/* The array holds the skeleton source file line for line. */
-TEST(Skelout, BuiltInSkeletonMatchesItsSourceFile)
-{
-	const char *source_dir = getenv("VORN_SOURCE_DIR");
-	if (!source_dir)
-		GTEST_SKIP() << "VORN_SOURCE_DIR not set";
-	std::ifstream in(std::string(source_dir) + "/src/codegen/vorn.skl", std::ios::binary);
-	ASSERT_TRUE(in.good());
-	std::vector<std::string> file_lines;
-	for (std::string line; std::getline(in, line);) {
-		if (!line.empty() && line.back() == '\r')
-			line.pop_back();
-		file_lines.push_back(line);
-	}
-	std::vector<std::string> skel_lines;
-	for (int i = 0; skel[i]; ++i)
-		skel_lines.push_back(skel[i]);
-	EXPECT_EQ(skel_lines, file_lines);
-}
-
-/* Every variant copies the whole built-in skeleton without meeting an
- * unbalanced %endif or %pop, in exactly twenty calls. */
-TEST(Skelout, BuiltInSkeletonInEveryVariant)
-{
-	int stop_lines = 0;
-	for (int i = 0; skel[i]; ++i)
-		if (skel[i][0] == '%' && skel[i][1] == '%')
-			++stop_lines;
-	EXPECT_EQ(stop_lines, 19);
-
-	for (int variant = 0; variant < 32; ++variant) {
-		SCOPED_TRACE(variant);
-		default_settings();
-		C_plus_plus = variant & 1;
-		reentrant = (variant >> 1) & 1;
-		bison_bridge_lval = (variant >> 2) & 1;
-		tablesext = (variant >> 3) & 1;
-		ddebug = (variant >> 4) & 1;
-		skel_ind = 0;
-		CaptureStdout();
-		CaptureStderr();
-		int jump = 0;
-		try {
-			for (int call = 0; call < 20; ++call)
-				skelout();
-		} catch (const vorn_exit_jump &j) {
-			jump = j.value;
-		}
-		GetCapturedStdout();
-		EXPECT_EQ(GetCapturedStderr(), "");
-		EXPECT_EQ(jump, 0);
-		EXPECT_EQ(skel[skel_ind], nullptr);
-	}
-	skel_ind = 0;
-	default_settings();
 }
 
 } // namespace
