@@ -17,8 +17,15 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+SANBUILD ?= $(BUILD)-sanitize
+
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@echo "== end-to-end tests against vorn built with ASan and UBSan"
+	cmake -S . -B $(SANBUILD) -G Ninja -DVORN_SANITIZE=ON
+	cmake --build $(SANBUILD) -j $(JOBS) --target vorn vorn_runtime
+	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS) -R '^e2e[.]' -E '^e2e[.]install_package$$'
 
 demo: build
 	@bash examples/demo.sh $(BUILD)/vorn
@@ -30,4 +37,4 @@ bench: build
 	@bash bench/run.sh $(BUILD)/vorn
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANBUILD)
