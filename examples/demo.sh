@@ -8,7 +8,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cc=${CC:-cc}
 
-echo "== vorn $(basename "$vorn") --version"
+echo "== vorn --version"
 "$vorn" --version
 echo
 echo "== vorn -o wc.c examples/wordcount/wc.l"

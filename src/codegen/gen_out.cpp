@@ -33,15 +33,15 @@ constexpr int TRANSITION_PAIR_WIDTH = 14;   /* " {%4d,%4d }," */
 constexpr int TRANSITION_LINE_WIDTH = 64;   /* five pairs to a line */
 constexpr int MAX_DEFINE_NAME = 1024;
 
-/* Copies name into dest (MAXLINE bytes) with every backslash doubled,
- * cutting the copy at MAXLINE - 2 bytes; a doubled backslash is never cut
- * in half. */
+/* Copies name into dest (MAXLINE bytes) with a backslash before every
+ * backslash and double quote, so that it reads back as a C string; the copy
+ * is cut at MAXLINE - 2 bytes, never in the middle of an escape. */
 void copy_escaped_filename(char *dest, const char *name)
 {
 	constexpr int limit = MAXLINE - 2;
 	int n = 0;
 	for (const char *s = name; *s && n < limit; ++s) {
-		if (*s == '\\')
+		if (*s == '\\' || *s == '"')
 			dest[n++] = '\\';
 		dest[n++] = *s;
 	}

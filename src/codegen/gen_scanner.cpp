@@ -220,7 +220,9 @@ void copy_user_code()
 {
 	if (sectnum != 3)
 		return;
-	outn("m4_ifdef( [[M4_YY_IN_HEADER]],,[[");
+	/* No newline of its own: the directive before it names the line
+	 * whose end the user code starts with. */
+	out("m4_ifdef( [[M4_YY_IN_HEADER]],,[[");
 	vornscan();
 	outn("]])");
 }

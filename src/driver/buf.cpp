@@ -152,9 +152,9 @@ Buf *buf_linedir(Buf *buf, const char *filename, int lineno)
 		vornfatal(_("Allocation of buffer for line directive failed"));
 	char *p = t + snprintf(t, size, "#line %d \"", lineno);
 	for (const char *f = filename; *f; ++f) {
-		*p++ = *f;
-		if (*f == '\\')
+		if (*f == '\\' || *f == '"')
 			*p++ = '\\';
+		*p++ = *f;
 	}
 	*p++ = '"';
 	*p++ = '\n';

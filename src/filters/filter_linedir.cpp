@@ -45,11 +45,36 @@ static size_t read_whole_line(FILE *in, char **buf, size_t *size)
 	return len;
 }
 
-static bool names_generated_file(const char *fname)
+static bool is_generated_name(const char *fname)
 {
 	const char *scanner = outfilename ? outfilename : "<stdout>";
 	const char *header = headerfilename ? headerfilename : "<stdout>";
 	return strcmp(fname, scanner) == 0 || strcmp(fname, header) == 0;
+}
+
+/* Undoes the escapes the generator writes into directive names: a
+ * backslash before a backslash or a double quote is dropped.  Decoding in
+ * place is safe since the text only shrinks. */
+static void unescape_file_name(char *fname)
+{
+	char *to = fname;
+	for (const char *from = fname; *from; ++from) {
+		if (from[0] == '\\' && (from[1] == '\\' || from[1] == '"'))
+			++from;
+		*to++ = *from;
+	}
+	*to = '\0';
+}
+
+/* A directive for the output file arrives with the name m4 substituted
+ * as it stands; one the generator wrote itself carries the escaped name.
+ * Either form names the generated file. */
+static bool names_generated_file(char *fname)
+{
+	if (is_generated_name(fname))
+		return true;
+	unescape_file_name(fname);
+	return is_generated_name(fname);
 }
 
 /* Backslash and double quote get a backslash; the result, with its NUL,

@@ -122,7 +122,7 @@ TEST(Buf, PrintsFormatsOneString)
 	buf_destroy(&buf);
 }
 
-TEST(Buf, LinedirDoublesBackslashes)
+TEST(Buf, LinedirEscapesBackslashesAndQuotes)
 {
 	struct {
 		const char *file;
@@ -132,6 +132,8 @@ TEST(Buf, LinedirDoublesBackslashes)
 		{"x.l", 7, "#line 7 \"x.l\"\n"},
 		{"a\\b.l", 7, "#line 7 \"a\\\\b.l\"\n"},
 		{"\\\\\\", 123456, "#line 123456 \"\\\\\\\\\\\\\"\n"},
+		{"we\"ird\\dir.l", 3, "#line 3 \"we\\\"ird\\\\dir.l\"\n"},
+		{"\"\"", 9, "#line 9 \"\\\"\\\"\"\n"},
 		{"", 1, "#line 1 \"\"\n"},
 	};
 	for (const auto &c : cases) {

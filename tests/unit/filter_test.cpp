@@ -121,6 +121,28 @@ TEST_F(LinedirTest, FileNameIsEscaped)
 	EXPECT_EQ(fix_linedirs("#line 0 \"a\"b\\c.c\"\n"), "#line 2 \"a\\\"b\\\\c.c\"\n");
 }
 
+TEST_F(LinedirTest, EscapedNamesAreRecognised)
+{
+	outfilename = const_cast<char *>("o\"ut\\x.c");
+	headerfilename = const_cast<char *>("h\\\"h.h");
+	const std::vector<LinedirCase> cases = {
+		{"output name as m4 substitutes it", "#line 0 \"o\"ut\\x.c\"\n",
+		 "#line 2 \"o\\\"ut\\\\x.c\"\n"},
+		{"output name escaped", "a\n#line 0 \"o\\\"ut\\\\x.c\"\n",
+		 "a\n#line 3 \"o\\\"ut\\\\x.c\"\n"},
+		{"header name escaped", "#line 4000 \"h\\\\\\\"h.h\"\n",
+		 "#line 2 \"h\\\\\\\"h.h\"\n"},
+		{"escaped specification name kept", "#line 7 \"we\\\"ird\\\\dir.l\"\n\n\n\n",
+		 "#line 7 \"we\\\"ird\\\\dir.l\"\n\n\n\n"},
+		{"escapes are decoded once only", "#line 0 \"o\\\\\\\"ut\\\\\\\\x.c\"\n",
+		 "#line 0 \"o\\\\\\\"ut\\\\\\\\x.c\"\n"},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.what);
+		EXPECT_EQ(fix_linedirs(c.input), c.expected);
+	}
+}
+
 TEST_F(LinedirTest, StdoutAndHeaderNamesAreGenerated)
 {
 	outfilename = nullptr;

@@ -56,6 +56,14 @@ std::string elements(int from, int to)
 
 const std::string array_end = "    } ;\n\n";
 
+std::string repeat(const std::string &piece, int times)
+{
+	std::string text;
+	for (int i = 0; i < times; ++i)
+		text += piece;
+	return text;
+}
+
 // ---- element arrays ----
 
 TEST(DataArray, Layouts)
@@ -150,12 +158,14 @@ TEST(TransitionPairs, BlankLineAfterTenLines)
 TEST(LineDirective, Names)
 {
 	char dos_name[] = "C:\\specs\\a.l";
+	char quoted_name[] = "we\"ird\\dir.l";
 	struct Case {
 		char *name;
 		int do_infile;
 		std::string expected;
 	} cases[] = {
 		{dos_name, 1, "#line 12 \"C:\\\\specs\\\\a.l\"\n"},
+		{quoted_name, 1, "#line 12 \"we\\\"ird\\\\dir.l\"\n"},
 		{nullptr, 1, "#line 12 \"<stdin>\"\n"},
 		{dos_name, 0, "#line 0 \"M4_YY_OUTFILE_NAME\"\n"},
 	};
@@ -180,6 +190,8 @@ TEST(LineDirective, LongNameCutWithoutSplittingABackslash)
 		{std::string(1500, '\\'), std::string(2046, '\\')},
 		/* a doubled backslash that begins at byte 2045 is kept whole */
 		{"a" + std::string(1500, '\\'), "a" + std::string(2046, '\\')},
+		/* the same for an escaped double quote */
+		{"a" + std::string(1500, '"'), "a" + repeat("\\\"", 1023)},
 		{std::string(3000, 'n'), std::string(2046, 'n')},
 	};
 	gen_line_dirs = 1;

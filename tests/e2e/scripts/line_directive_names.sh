@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# File names with a double quote and a backslash in #line directives: the
+# directives for the specification escape both, so the C compiler reads the
+# name back exactly (checked through __FILE__ and __LINE__ in the running
+# scanner), and the directives for an output or header file with such a
+# name are still recognised and renumbered.
+set -u
+topic=line_directive_names
+. "$(dirname "$0")/../lib/output_common.sh"
+start_work "$1" "$2"
+
+dir='d"ir'
+spec='we"ird\dir.l'
+mkdir "$dir" || fail "cannot make $dir"
+cat >"$dir/$spec" <<'SPEC'
+%option noyywrap
+%{
+static const char *def_file = __FILE__; static int def_line = __LINE__;
+%}
+%%
+a	{ printf("%s:%d\n", __FILE__, __LINE__); }
+\n	;
+%%
+int main(void)
+{
+	printf("%s:%d\n", def_file, def_line);
+	yylex();
+	printf("%d\n", __LINE__);
+	return 0;
+}
+SPEC
+
+# awk program: every directive whose quoted name is $want names the line
+# after it (taken from the environment, since awk -v would decode escapes)
+renumbered='BEGIN { want = ENVIRON["want"] }
+	index($0, "#line ") == 1 && substr($0, index($0, "\"")) == want {
+		++n; if ($2 != NR + 1) { print NR ": " $0; bad = 1 } }
+	END { if (!n) print "no directive names " want; exit bad || !n }'
+
+rm -f lex.yy.c
+run_vorn "$dir/$spec"
+grep -qxF '#line 6 "d\"ir/we\"ird\\dir.l"' lex.yy.c ||
+	fail "no escaped directive for the rule's action: $(grep -m3 '^#line.*ird' lex.yy.c)"
+want='"lex.yy.c"' awk "$renumbered" lex.yy.c >awk.err || fail "lex.yy.c: $(cat awk.err)"
+gcc -o scanner lex.yy.c 2>cc.err || fail "gcc rejects the scanner: $(head -5 cc.err)"
+printf 'a\n' | ./scanner >out.txt || fail "scanner failed"
+printf '%s\n' "$dir/$spec:3" "$dir/$spec:6" 13 >want.txt
+cmp -s want.txt out.txt || fail "compiler read back $(cat out.txt), wanted $(cat want.txt)"
+
+out='o"ut\x.c'
+head='h"d\r.h'
+run_vorn -o "$out" --header-file="$head" "$dir/$spec"
+want='"o\"ut\\x.c"' awk "$renumbered" "$out" >awk.err || fail "$out: $(cat awk.err)"
+want='"h\"d\\r.h"' awk "$renumbered" "$head" >awk.err || fail "$head: $(cat awk.err)"
+! grep -q '^#line [0-9]* "o"' "$out" || fail "$out: unescaped directive left"
+gcc -c -o out.o -x c "$out" 2>cc.err || fail "gcc rejects $out: $(head -5 cc.err)"
+
+exit 0
