@@ -10,7 +10,6 @@
 
 #include "vorndef.h"
 
-static const char yy_stdinit[] = "FILE *yyin = stdin, *yyout = stdout;";
 static const char yy_nostdinit[] = "FILE *yyin = (FILE *) 0, *yyout = (FILE *) 0;";
 
 static void header_guard_open()
@@ -37,18 +36,17 @@ static void write_yywrap_stand_in()
 		outn("#define YY_SKIP_YYWRAP");
 }
 
-/* VMS POSIX gets the standard streams only at run time. */
+/* stdin and stdout are no constants in C, so a file-scope initialiser
+ * cannot name them (and in a reentrant scanner yyin is a field): with
+ * --stdinit the scanner sets them at run time under YY_STDINIT, in
+ * yy_init_globals and at the first call.  VMS without POSIX opts out. */
 static void write_standard_streams()
 {
-	if (do_stdinit) {
-		if (reentrant)
-			write_lines({"#ifdef VMS", "#ifdef __VMS_POSIX", "#define YY_STDINIT", "#endif",
-				     "#else", "#define YY_STDINIT", "#endif"});
-		write_lines({"#ifdef VMS", "#ifndef __VMS_POSIX", yy_nostdinit, "#else", yy_stdinit,
-			     "#endif", "#else", yy_stdinit, "#endif"});
-	} else if (!reentrant) {
+	if (do_stdinit)
+		write_lines({"#ifdef VMS", "#ifdef __VMS_POSIX", "#define YY_STDINIT", "#endif",
+			     "#else", "#define YY_STDINIT", "#endif"});
+	if (!reentrant)
 		outn(yy_nostdinit);
-	}
 }
 
 static void write_cplusplus_glue()

@@ -144,8 +144,11 @@ scan_match match_initial(std::string_view s)
 		offer(m, OLD_TABLE_SIZE, old_table_size(s));
 		// ^"%"{old_opt}{blanks}.*\n
 		offer(m, OLD_TABLE_TEXT, old_table_text(s));
-		// ^"%"[^sxaceknopr{}].*   (the class takes a newline too)
-		if (m_char(s, 0, '%') && m_not_in(s, 1, "sxaceknopr{}"))
+		// ^"%"[^sxaceknopr{}].*   A lone % takes its newline but not
+		// the next line, and the line is counted.
+		if (m_char(s, 0, '%') && m_char(s, 1, '\n'))
+			offer(m, UNKNOWN_DIRECTIVE, 2);
+		else if (m_char(s, 0, '%') && m_not_in(s, 1, "sxaceknopr{}"))
 			offer(m, UNKNOWN_DIRECTIVE, 2 + m_rest(s, 2));
 		// ^{ident}
 		offer(m, DEFINITION_NAME, m_ident(s, 0));
@@ -236,6 +239,8 @@ int scan_initial()
 		break;
 	case UNKNOWN_DIRECTIVE:
 		synerr(_("unrecognized '%' directive"));
+		if (yytext[yyleng - 1] == '\n')
+			++linenum;
 		break;
 	case DEFINITION_NAME:
 		scan_name_token(_("Definition name too long\n"));

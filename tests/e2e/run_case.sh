@@ -16,7 +16,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 CC=${CC:-gcc}
 CXX=${CXX:-g++}
 CLANG=${CLANG:-clang}
-warn_flags="-Wall -Wextra -Wno-unused-function -Wno-unused-parameter"
+warn_flags="-Wall -Wextra -Werror"
 cflags=$(cat cflags 2>/dev/null || true)
 options=$(cat options 2>/dev/null || true)
 
@@ -38,16 +38,31 @@ if [ -f status ]; then
 	exit 0
 fi
 
-modes=$(cat modes 2>/dev/null || echo "default -Cf -CF -C -Ce -Cm -Cfe -CFe -Ca -Cr -I -B")
-variants=$(cat variants 2>/dev/null || echo "c cxx-compile clang reentrant prefix header")
+modes=$(cat modes 2>/dev/null || echo "default -Cf -CF -C -Ce -Cm -Cfe -CFe -Ca -Cr -I -B -7")
+# A variants section either lists the variants or, with words like +name and
+# -name only, adds to and removes from the default list.
+variants="c cxx-compile clang reentrant prefix header array lineno cxx debug"
+if [ -f variants ]; then
+	listed=$(cat variants)
+	case " $listed" in
+	*" "[!+-]*) variants=$listed ;;
+	*)
+		for w in $listed; do
+			case $w in
+			+*) variants="$variants ${w#+}" ;;
+			-*) variants=$(echo " $variants " | sed "s/ ${w#-} / /") ;;
+			esac
+		done ;;
+	esac
+fi
 
 write_driver() { # $1 = prefix, $2 = kind (plain, reentrant, header)
 	local p=$1
 	case $2 in
-	plain)   printf 'extern int %slex(void);\nint main(void) { while (%slex() != 0) ; return 0; }\n' "$p" "$p" ;;
-	header)  printf '#include "scan.h"\nint main(void) { while (%slex() != 0) ; %slex_destroy(); return 0; }\n' "$p" "$p" ;;
-	reentrant) printf '#include <stddef.h>\ntypedef void *yyscan_t;\nextern int %slex_init(yyscan_t *);\nextern int %slex(yyscan_t);\nextern int %slex_destroy(yyscan_t);\nint main(void) { yyscan_t s = NULL; if (%slex_init(&s)) return 3; while (%slex(s) != 0) ; %slex_destroy(s); return 0; }\n' "$p" "$p" "$p" "$p" "$p" "$p" ;;
-	cxx)     printf '#include <iostream>\n#include <VornLexer.h>\nint main() { yyVornLexer lexer(&std::cin, &std::cout); while (lexer.yylex() != 0) ; return 0; }\n' ;;
+	plain)   printf 'extern int %slex(void);\nint main(void) { while (%slex() != 0) { } return 0; }\n' "$p" "$p" ;;
+	header)  printf '#include "scan.h"\nint main(void) { while (%slex() != 0) { } %slex_destroy(); return 0; }\n' "$p" "$p" ;;
+	reentrant) printf '#include <stddef.h>\ntypedef void *yyscan_t;\nextern int %slex_init(yyscan_t *);\nextern int %slex(yyscan_t);\nextern int %slex_destroy(yyscan_t);\nint main(void) { yyscan_t s = NULL; if (%slex_init(&s)) return 3; while (%slex(s) != 0) { } %slex_destroy(s); return 0; }\n' "$p" "$p" "$p" "$p" "$p" "$p" ;;
+	cxx)     printf '#include <iostream>\n#include <VornLexer.h>\nint main() { yyVornLexer lexer(&std::cin, &std::cout); while (lexer.yylex() != 0) { } return 0; }\n' ;;
 	esac
 }
 
@@ -113,6 +128,7 @@ for v in $variants; do
 	array)     run_one array "--array" "$CC -std=c99" c plain yy ;;
 	lineno)    run_one lineno "--yylineno" "$CC -std=c99" c plain yy ;;
 	debug)     run_one debug "-d" "$CC -std=c99" c plain yy ;;
+	nodefault) run_one nodefault "-s" "$CC -std=c99" c plain yy ;;
 	cxx)       run_one cxx "-+" "$CXX -std=c++17" cc cxx yy
 	           [ -n "$full_mode" ] && run_one "cxx$full_mode" "-+ $full_mode" "$CXX -std=c++17" cc cxx yy ;;
 	*) fail "unknown variant $v" ;;

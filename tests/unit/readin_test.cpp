@@ -85,12 +85,18 @@ TEST(Prologue, ReentrantStreams)
 
 	do_yywrap = 1;
 	do_stdinit = 1;
-	const std::string vms_blocks =
-		"#ifdef VMS\n#ifdef __VMS_POSIX\n#define YY_STDINIT\n#endif\n#else\n#define YY_STDINIT\n#endif\n"
-		"#ifdef VMS\n#ifndef __VMS_POSIX\nFILE *yyin = (FILE *) 0, *yyout = (FILE *) 0;\n#else\n"
-		"FILE *yyin = stdin, *yyout = stdout;\n#endif\n#else\nFILE *yyin = stdin, *yyout = stdout;\n#endif\n";
+	/* the streams are set at run time: no file-scope initialiser names them */
+	const std::string stdinit_block =
+		"#ifdef VMS\n#ifdef __VMS_POSIX\n#define YY_STDINIT\n#endif\n#else\n#define YY_STDINIT\n#endif\n";
 	std::string text = prologue();
-	EXPECT_NE(text.find(guarded(vms_blocks)), std::string::npos) << text;
+	EXPECT_NE(text.find(guarded(stdinit_block)), std::string::npos) << text;
+	EXPECT_EQ(text.find("FILE *yyin"), std::string::npos) << text;
+
+	reentrant = 0;
+	text = prologue();
+	EXPECT_NE(text.find(guarded(stdinit_block + "FILE *yyin = (FILE *) 0, *yyout = (FILE *) 0;\n")),
+		  std::string::npos)
+		<< text;
 }
 
 TEST(Prologue, CplusplusWithYyclass)

@@ -229,6 +229,10 @@ TEST(ScanDefinitions, Messages)
 		{"DIGIT\n", "in.l:1: incomplete name definition\n"},
 		{"%topx\n", "in.l:1: malformed '%top' directive\n"},
 		{"%q\n", "in.l:1: unrecognized '%' directive\n"},
+		// a lone % is a line of its own: the next line is read and counted
+		{"%\nDIGIT\n", "in.l:1: unrecognized '%' directive\nin.l:2: incomplete name definition\n"},
+		{"%\n%\n\n@\n", "in.l:1: unrecognized '%' directive\n"
+				"in.l:2: unrecognized '%' directive\nin.l:4: bad character: @\n"},
 		{"\n@\n", "in.l:2: bad character: @\n"},
 		{"%top{\nx\n", "in.l:1: Unmatched '{'\n"},
 		// #line renames the file and renumbers the next line

@@ -19,7 +19,8 @@ check() {
 	printf '%s\n' "$expected" >want.txt
 	cmp -s err.txt want.txt || fail "$*: stderr was: $(cat err.txt)"
 	[ ! -s out.txt ] || fail "$*: unexpected stdout: $(cat out.txt)"
-	[ ! -e lex.yy.c ] || fail "$*: created lex.yy.c"
+	[ "$(LC_ALL=C ls -A | tr '\n' ' ')" = "err.txt out.txt vorn want.txt " ] ||
+		fail "$*: created files: $(LC_ALL=C ls -A | tr '\n' ' ')"
 }
 
 check "./vorn: Unrecognized option \`--bogus'
@@ -43,6 +44,8 @@ $hint" --nowarn=1
 
 # A -C letter outside the accepted set is a driver error.
 check "vorn: unknown -C option 'x'" -Cfx
+check "vorn: unknown -C option 'q'" -Cq
+check "vorn: unknown -C option 'q'" -o named.c -Cq
 
 # An unreadable first input file ends the run before any output exists.
 ./vorn no-such-file.l >out.txt 2>err.txt

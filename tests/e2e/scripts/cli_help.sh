@@ -20,6 +20,17 @@ for opt in --help -h '-?' --hel; do
 	[ ! -e lex.yy.c ] || fail "$opt: created lex.yy.c"
 done
 
+# The program name in the text is the last component of the name invoked,
+# here a symbolic link with another name.
+mkdir -p bin && ln -sf ../vorn bin/othername || fail "cannot link bin/othername"
+sed 's/vorn/othername/g' "$expected_dir/cli_help.txt" >want.txt
+bin/othername --help >out.txt 2>err.txt
+rc=$?
+[ "$rc" -eq 0 ] || fail "othername --help: exit code $rc, expected 0"
+cmp -s out.txt want.txt || fail "othername --help: $(diff want.txt out.txt | head -5)"
+[ ! -s err.txt ] || fail "othername --help: unexpected stderr: $(cat err.txt)"
+[ "$(grep -c othername out.txt)" -eq 3 ] || fail "othername --help: name not in all three places"
+
 # The default output name in the text follows -P and -+.
 ./vorn -+ -P foo --help >out.txt 2>&1 || fail "-+ -P foo --help failed"
 grep -q 'write scanner on stdout instead of lex.foo.cc$' out.txt ||

@@ -81,8 +81,9 @@ grep -qxF 'FILE *yyin = (FILE *) 0, *yyout = (FILE *) 0;' lex.yy.c || fail "defa
 rm -f lex.yy.c
 
 "$vorn" -R --stdinit plain.l 2>err.txt || fail "-R --stdinit failed: $(cat err.txt)"
-grep -qx '#ifdef __VMS_POSIX' lex.yy.c || fail "-R --stdinit: no first VMS block"
-grep -qx '#ifndef __VMS_POSIX' lex.yy.c || fail "-R --stdinit: no second VMS block"
+grep -qx '#ifdef __VMS_POSIX' lex.yy.c || fail "-R --stdinit: no VMS block"
+grep -qx '#define YY_STDINIT' lex.yy.c || fail "-R --stdinit: no YY_STDINIT"
+! grep -q '^FILE \*yyin = ' lex.yy.c || fail "-R --stdinit: stream initialisation line written"
 rm -f lex.yy.c
 "$vorn" -R plain.l 2>err.txt || fail "-R failed: $(cat err.txt)"
 ! grep -q '^FILE \*yyin = ' lex.yy.c || fail "-R: stream initialisation line written"

@@ -26,6 +26,9 @@ check "vorn 2.5.37" bin/vorn -V
 check "vorn 2.5.37" ./bin/vorn --vers
 check "othername 2.5.37" bin/othername --version
 check "othername 2.5.37" "$work/bin/othername" -V
+ln -s vorn bin/linked || fail "cannot link bin/linked"
+check "linked 2.5.37" bin/linked --version
+check "linked 2.5.37" bin/linked -V
 
 # Options are processed in order: the first of --version and --help wins.
 check "vorn 2.5.37" bin/vorn -V --help

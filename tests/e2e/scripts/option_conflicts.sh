@@ -40,6 +40,9 @@ conflict "-Cf and -CF are mutually exclusive" -f -F
 conflict "Can't use -+ with -CF option" -+ -CF
 conflict "Options -+ and --reentrant are mutually exclusive." -+ --reentrant
 conflict "bison bridge not supported for the C++ scanner." -+ --bison-bridge
+conflict "Can't use --tables-file with -+" -+ --tables-file
+conflict "Can't use --tables-file with -+" -+ --tables-file=t.tables
+[ ! -e t.tables ] && [ ! -e lex.yy.tables ] || fail "-+ --tables-file: left a tables file"
 
 # the same conflicts from %option lines
 printf '%%option c++ reentrant\n%%%%\na\t;\n' >opt.l

@@ -1,0 +1,257 @@
+#!/usr/bin/env bash
+# The specification reader on good and bad input: every message comes with
+# its kind (syntax error, warning, plain message), the "file:line:" prefix
+# and the exit code; -w drops warnings only; the -T token trace is exact;
+# large and deeply nested specifications are read; broken and binary input
+# ends with messages and exit code 1, never with a crash.
+set -u
+vorn=$1
+work=$2
+failures=0
+fail() { echo "reader_errors: $*" >&2; failures=$((failures + 1)); }
+
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || { echo "cannot make $work" >&2; exit 1; }
+# a copy, so that driver messages carry the name "vorn"
+cp "$vorn" ./vorn || { echo "cannot copy $vorn" >&2; exit 1; }
+
+# run_vorn STATUS ARGS...: runs vorn on spec.l with -o out.c; the exit code
+# must be STATUS, and out.c must exist exactly when the run succeeded.
+run_vorn() {
+	local want_status=$1
+	shift
+	rm -f out.c
+	./vorn "$@" -o out.c spec.l >stdout.txt 2>err.txt
+	status=$?
+	[ "$status" -eq "$want_status" ] || { fail "$name: exit code $status, expected $want_status: $(head -c 600 err.txt)"; return 1; }
+	if [ "$status" -eq 0 ]; then
+		[ -s out.c ] || fail "$name: no output file"
+	else
+		[ ! -e out.c ] || fail "$name: output file left after a failed run"
+	fi
+}
+
+# check NAME STATUS OPTIONS SPEC MESSAGES: SPEC and MESSAGES are printf
+# formats; standard error must be exactly MESSAGES.
+check() {
+	name=$1
+	local opts=$3
+	printf -- "$4" >spec.l
+	printf -- "$5" >want.txt
+	run_vorn "$2" $opts || return
+	cmp -s want.txt err.txt || fail "$name: stderr differs: $(diff want.txt err.txt | head -8)"
+}
+
+N2046=$(printf '%2046s' '' | tr ' ' n)
+N2047=${N2046}n
+N2048=${N2047}n
+
+# ---- section 1 --------------------------------------------------------
+check bad_character 1 '' '@\n%%%%\nx\n' 'spec.l:1: bad character: @\n'
+check nul_in_section_1 1 '' '\0\n%%%%\nx\n' 'spec.l:1: bad character: \n'
+check malformed_top 1 '' '%%topx\n%%%%\nx\n' "spec.l:1: malformed '%%top' directive\n"
+check unknown_directive 1 '' '%%q\n%%%%\nx\n' "spec.l:1: unrecognized '%%' directive\n"
+check lone_percent_counts 1 '' '%%\nDIGIT\n%%\n\n@\n%%%%\nx\n' \
+	"spec.l:1: unrecognized '%%' directive\nspec.l:2: incomplete name definition\nspec.l:3: unrecognized '%%' directive\nspec.l:5: bad character: @\n"
+check incomplete_definition 1 '' 'D [0-9]\nDIGIT\n%%%%\nx\n' 'spec.l:2: incomplete name definition\n'
+check name_defined_twice 1 '' 'A x\nA y\n%%%%\n{A}\n' 'spec.l:2: name defined twice\n'
+check sc_declared_twice 0 '' '%%s A B A\n%%%%\n<A>x\n' 'spec.l:1: start condition A declared twice\n'
+check line_directive 1 '' '#line 30 "in.l"\nfoo\n%%%%\nx\n' 'in.l:30: incomplete name definition\n'
+check premature_eof 1 '' '%%s A\n' 'spec.l:2: premature EOF\n'
+check unterminated_code_block 1 '' '%%{\nint x;\n' 'spec.l:3: premature EOF\n'
+check unterminated_comment_1 1 '' '/* x\n' 'spec.l:2: EOF encountered inside an action\nspec.l:2: premature EOF\n'
+check unterminated_top 1 '' '\n%%top{\n{\n}\n' "spec.l:2: Unmatched '{'\nspec.l:2: premature EOF\n"
+check unrecognized_option 1 '' '%%option yywrapx noyywrap\n%%%%\nx\n' 'spec.l:1: unrecognized %%option: yywrapx\n'
+check option_without_value 1 '' '%%option header\n%%%%\nx\n' 'spec.l:2: unknown error processing section 1\n'
+check bad_sc_declaration 1 '' '%%x\n%%%%\nx\n' 'spec.l:2: bad start condition list\n'
+
+# ---- limits: 2047 characters fit, 2048 do not ---------------------------
+check name_2047 0 '' "$N2047 x\n%%%%\nx\n" ''
+check name_2048 1 '' "$N2048 x\n%%%%\nx\n" 'spec.l:1: Definition name too long\n\n'
+check sc_name_2047 0 '' "%%s $N2047\n%%%%\n<$N2047>x\n" ''
+check sc_name_2048 1 '' "%%s $N2048\n%%%%\nx\n" 'spec.l:1: Input line too long\n\n'
+check sc_ref_2048 1 '' "%%s A\n%%%%\n<$N2048>x\n" 'spec.l:3: Input line too long\n\n'
+check value_2047 0 '' "D $N2047\n%%%%\n{D}\n" ''
+check value_2048 1 '' "D $N2048\n%%%%\nx\n" 'spec.l:1: Definition value for {D} too long\n\n'
+check class_2047 0 '' "%%%%\n[$N2046]\n" ''
+check class_2048 1 '' "%%%%\n[$N2047]\n" 'spec.l:2: Input line too long\n\n'
+check reference_2048 1 '' "%%%%\n{$N2048}\n" 'spec.l:2: Input line too long\n\n'
+check option_value_2046 0 '' "%%option prefix=\"$N2046\"\n%%%%\nx\n" ''
+check option_value_2047 1 '' "%%option prefix=\"$N2047\"\n%%%%\nx\n" 'spec.l:1: Option line too long\n\n'
+
+# ---- patterns -------------------------------------------------------------
+check undefined_definition 1 '' '%%%%\n{nope}\tx;\n' 'spec.l:2: undefined definition {nope}\n'
+check bad_sc_character 1 '' '%%s A\n%%%%\n<A.B>x\n' \
+	'spec.l:3: bad <start condition>: .\nspec.l:3: bad start condition list\nspec.l:3: bad start condition list\n'
+check bad_repeat_character 1 '' '%%%%\na{2x}\n' \
+	"spec.l:2: bad character inside {}'s\nspec.l:2: unrecognized rule\nspec.l:2: unrecognized rule\nspec.l:2: unrecognized rule\n"
+check missing_brace 1 '' '%%%%\na{2\nb\n' \
+	'spec.l:2: missing }\nspec.l:3: unrecognized rule\nspec.l:3: unrecognized rule\nspec.l:3: unrecognized rule\n'
+check missing_quote 1 '' '%%%%\n"ab\nb\n' 'spec.l:2: missing quote\n'
+check bad_class_expression 1 '' '%%%%\n[[:foo:]]\n' 'spec.l:2: bad character class expression: [:foo:]\n'
+check unterminated_class 1 '' '%%%%\n[a-z\nb\n' 'spec.l:2: bad character class\n'
+check unterminated_group_flags 1 '' '%%%%\n(?i' \
+	'spec.l:2: EOF encountered inside pattern\nspec.l:2: unrecognized rule\nspec.l:2: fatal parse error\n'
+check unterminated_group_comment 1 '' '%%%%\n(?#abc\n' 'spec.l:3: EOF encountered inside pattern\n'
+check unterminated_pattern_comment 1 '' '%%%%\n(?x: a /* b' \
+	'spec.l:2: EOF encountered inside an action\nspec.l:2: unrecognized rule\nspec.l:2: fatal parse error\n'
+
+# ---- actions --------------------------------------------------------------
+check unterminated_action 1 '' '%%%%\na\t{ x;\n' 'spec.l:3: EOF encountered inside an action\n'
+check unterminated_action_comment 1 '' '%%%%\na\t{ /* x\n' 'spec.l:3: EOF encountered inside an action\n'
+check unterminated_action_string 1 '' '%%%%\nx\tputs("a' 'spec.l:2: EOF encountered inside an action\n'
+
+# ---- grammar --------------------------------------------------------------
+check unrecognized_rule 1 '' '%%%%\na\tx;\n)b\ty;\n' 'spec.l:3: unrecognized rule\nspec.l:3: unrecognized rule\n'
+check undeclared_sc 0 '' '%%%%\n<B>x\n' 'spec.l:2: undeclared start condition B\n'
+check sc_twice 0 '' '%%s A\n%%%%\n<A,A>x\n' 'spec.l:3: warning, <A> specified twice\n'
+check multiple_eof 0 '' '%%%%\n<<EOF>>\tx;\n<INITIAL><<EOF>>\ty;\n' \
+	'spec.l:3: multiple <<EOF>> rules for start condition INITIAL\n'
+check trailing_twice 1 '' '%%%%\na/b$\n' 'spec.l:2: trailing context used twice\n'
+check made_variable 0 '' '%%%%\na\t|\nb/c\tx;\n' \
+	"spec.l:3: warning, trailing context made variable due to preceding '|' action\n"
+check case_range 1 '-i' '%%%%\n[a-Z]\n' \
+	'spec.l:2: warning, the character range [a-Z] is ambiguous in a case-insensitive scanner\nspec.l:2: negative range in character class\n'
+check not_lower 0 '-i' '%%%%\na|[[:^lower:]]\n' \
+	'spec.l:2: warning, [:^lower:] is ambiguous in case insensitive scanner\n'
+check unmatchable_rule 0 '' '%%%%\na\tx;\na\ty;\n' 'spec.l:3: warning, rule cannot be matched\n'
+
+# Several errors in one file: all reported, each with its own line.
+check many_errors 1 '' '@\n%%top\nDIGIT\n%%q\n%%\n%%%%\n[z-a]\na{0}\nb{4,2}\n<A>c\n"q\n' \
+	"spec.l:1: bad character: @\nspec.l:2: malformed '%%top' directive\nspec.l:3: incomplete name definition\nspec.l:4: unrecognized '%%' directive\nspec.l:5: unrecognized '%%' directive\nspec.l:7: negative range in character class\nspec.l:8: iteration value must be positive\nspec.l:9: bad iteration values\nspec.l:10: undeclared start condition A\nspec.l:11: missing quote\nspec.l:12: unrecognized rule\nspec.l:12: fatal parse error\n"
+
+# -w: warnings go, errors and plain messages stay.
+mixed='%%s A\n%%%%\n<A,A>x\t|\ny/z\t;\n<B>q\n[z-a]\n'
+check mixed_warn 1 '' "$mixed" \
+	"spec.l:3: warning, <A> specified twice\nspec.l:4: warning, trailing context made variable due to preceding '|' action\nspec.l:5: undeclared start condition B\nspec.l:6: negative range in character class\n"
+check mixed_nowarn 1 '-w' "$mixed" \
+	'spec.l:5: undeclared start condition B\nspec.l:6: negative range in character class\n'
+check warnings_only_nowarn 0 '-w' '%%%%\na\tx;\na\ty;\n' ''
+check option_nowarn 0 '' '%%option nowarn\n%%%%\na\tx;\na\ty;\n' ''
+
+# Driver errors for input files.
+name=missing_file
+rm -f out.c
+./vorn -o out.c no-such.l >stdout.txt 2>err.txt
+[ "$?" -eq 1 ] || fail "$name: exit code not 1"
+[ "$(cat err.txt)" = "vorn: can't open no-such.l" ] || fail "$name: $(cat err.txt)"
+[ ! -e out.c ] || fail "$name: created out.c"
+
+# Standard input is named <stdin>, read with or without "-".
+printf '%%%%\n[z-a]\n' >spec.l
+for arg in "" -; do
+	./vorn -t $arg <spec.l >stdout.txt 2>err.txt
+	[ "$?" -eq 1 ] || fail "stdin '$arg': exit code not 1"
+	[ "$(cat err.txt)" = "<stdin>:2: negative range in character class" ] ||
+		fail "stdin '$arg': $(cat err.txt)"
+done
+
+# ---- -T token trace: everything up to the end marker, exactly -----------
+tab=$'\t'
+trace() {
+	name=$1
+	printf -- "$3" >spec.l
+	printf -- "$4" >want.txt
+	run_vorn "$2" -T || return
+	sed -n '1,/End Marker$/p' err.txt >got.txt
+	cmp -s want.txt got.txt || fail "$name: trace differs: $(diff want.txt got.txt | head -8)"
+}
+trace trace_premature_eof 1 '%%s A\n' "%%s'A'spec.l:2: premature EOF\n%%%%\n1${tab}End Marker\n"
+trace trace_rule_numbers 0 '%%%%\na|b {x}\nc\n' "%%%%\n1${tab}a|b\n2${tab}c\n3${tab}End Marker\n"
+trace trace_escapes 0 '%%%%\n"*"[\t] ;\n' "%%%%\n1${tab}\"\\\\*\"[\\\\011]\n2${tab}End Marker\n"
+trace trace_option_value 0 '%%option outfile="x.c"\n%%%%\nx ;\n' \
+	"%%option outfile*Something Weird* - tok: 61 val: 0\n'x.c'%%%%\n1${tab}x\n2${tab}End Marker\n"
+trace trace_repeat 0 '%%%%\na{2,3} ;\n' \
+	"%%%%\n1${tab}a*Something Weird* - tok: 301 val: 97\n2,3*Something Weird* - tok: 302 val: 3\n\n2${tab}End Marker\n"
+
+# ---- large and deep specifications ----------------------------------------
+# A keyword-heavy C tokenizer: 300 keywords, the C keywords and operators.
+{
+	echo '%{'
+	echo '#include <stdio.h>'
+	echo '%}'
+	echo '%option noyywrap'
+	echo 'D	[0-9]'
+	echo 'L	[a-zA-Z_]'
+	echo '%%'
+	for i in $(seq 1 300); do printf 'kw%d\tprintf("k%d ");\n' "$i" "$i"; done
+	for k in auto break case char const continue default do double else enum extern \
+		float for goto if inline int long register return short signed sizeof \
+		static struct switch typedef union unsigned void volatile while; do
+		printf '"%s"\tprintf("%s ");\n' "$k" "$k"
+	done
+	for o in '->' '++' '--' '<<=' '>>=' '<=' '>=' '==' '!=' '&&' '||' '+=' '-=' '*=' '/='; do
+		printf '"%s"\tprintf("op ");\n' "$o"
+	done
+	printf '{L}({L}|{D})*\tprintf("id ");\n'
+	printf '{D}+\tprintf("num ");\n'
+	printf '[ \\t\\n]+\t;\n'
+	printf '.\tprintf("ch ");\n'
+} >spec.l
+name=large_spec
+if run_vorn 0; then
+	[ ! -s err.txt ] || fail "$name: messages: $(head -5 err.txt)"
+	if gcc -o large out.c 2>cc.err; then
+		got=$(printf 'kw1 kw300 kw3000 while x1 <<= 42 @\n' | ./large)
+		[ "$got" = "k1 k300 id while id op num ch " ] || fail "$name: scanner printed '$got'"
+	else
+		fail "$name: gcc: $(head -5 cc.err)"
+	fi
+fi
+
+# 100 definitions, each naming the one before: 100 nested groups.
+{
+	echo '%{'
+	echo '#include <stdio.h>'
+	echo '%}'
+	echo '%option noyywrap'
+	echo 'D0	x'
+	for i in $(seq 1 100); do printf 'D%d\t{D%d}\n' "$i" $((i - 1)); done
+	echo '%%'
+	printf '{D100}+\tprintf("<%%s>", yytext);\n'
+	printf '.|\\n\tECHO;\n'
+} >spec.l
+name=deep_definitions
+if run_vorn 0; then
+	[ ! -s err.txt ] || fail "$name: messages: $(head -5 err.txt)"
+	if gcc -o deep out.c 2>cc.err; then
+		got=$(printf 'axxxb\n' | ./deep)
+		[ "$got" = "a<xxx>b" ] || fail "$name: scanner printed '$got'"
+	else
+		fail "$name: gcc: $(head -5 cc.err)"
+	fi
+fi
+
+# ---- binary junk ----------------------------------------------------------
+# Fixed pseudo-random bytes (no NUL-free guarantee), as the whole file, as
+# the rules section and as the user code.  The run must end through the
+# exit path: code 0 or 1, every message framed with the file and a line.
+junk() {
+	local seed=$1 i byte out=''
+	for ((i = 0; i < 1500; ++i)); do
+		seed=$(((seed * 1103515245 + 12345) % 2147483648))
+		byte=$(((seed >> 16) % 256))
+		out+=$(printf '\\%03o' "$byte")
+	done
+	printf "$out"
+}
+check_junk() {
+	name=$1
+	rm -f out.c
+	./vorn -o out.c spec.l >stdout.txt 2>err.txt
+	status=$?
+	[ "$status" -eq "$2" ] || fail "$name: exit code $status, expected $2"
+	LC_ALL=C grep -av '^spec\.l:[0-9]*: ' err.txt | LC_ALL=C grep -aqv '^$' &&
+		fail "$name: unframed message: $(LC_ALL=C grep -av '^spec\.l:[0-9]*: ' err.txt | head -3)"
+	[ "$status" -eq 0 ] || [ ! -e out.c ] || fail "$name: output file left"
+}
+for seed in 1 2 3; do
+	junk $seed >spec.l
+	check_junk "junk_file_$seed" 1
+	{ printf '%%%%\n'; junk $seed; } >spec.l
+	check_junk "junk_rules_$seed" 1
+done
+{ printf '%%%%\nx\n%%%%\n'; junk 4; } >spec.l
+check_junk junk_user_code 0
+
+[ "$failures" -eq 0 ] || exit 1
+exit 0
