@@ -25,6 +25,8 @@
 // onestate, onesym, onenext, onedef.  Rows with one entry are held on that
 // stack and placed after everything else, so that they fill the holes the
 // larger rows left.
+#include <vector>
+
 #include "vorndef.h"
 
 int *nxt, *chk;
@@ -53,12 +55,37 @@ void grow_past(int slot)
 		expand_nxt_chk();
 }
 
+/* Skip hints for the free-slot searches: a non-zero taken_until[i] means
+ * every slot from i up to (not including) taken_until[i] was taken when
+ * the hint was made.  Slots are only ever taken between two inittbl calls,
+ * so a hint never goes stale.  Without them every sparse row would walk
+ * the whole packed table from firstfree, which made large specifications
+ * without equivalence classes quadratic. */
+std::vector<int> taken_until;
+
+int hint_at(int slot)
+{
+	return slot < static_cast<int>(taken_until.size()) ? taken_until[slot] : 0;
+}
+
 /* The first free slot after slot, growing the arrays as needed. */
 int next_free_slot(int slot)
 {
-	do
-		grow_past(++slot);
-	while (chk[slot] != 0);
+	int start = ++slot;
+	grow_past(slot);
+	while (chk[slot] != 0) {
+		int skip = hint_at(slot);
+		slot = skip > slot ? skip : slot + 1;
+		grow_past(slot);
+	}
+
+	if (slot > static_cast<int>(taken_until.size()))
+		taken_until.resize(static_cast<size_t>(current_max_xpairs), 0);
+	for (int i = start; i < slot;) {
+		int skip = hint_at(i);
+		taken_until[static_cast<size_t>(i)] = slot;
+		i = skip > i ? skip : i + 1;
+	}
 	return slot;
 }
 
@@ -98,6 +125,7 @@ void inittbl()
 {
 	zero_out(reinterpret_cast<char *>(chk),
 		static_cast<size_t>(current_max_xpairs) * sizeof(int));
+	taken_until.clear();
 	tblend = 0;
 	firstfree = 1;
 	numtemps = 0;

@@ -212,16 +212,18 @@ void scan_bad_character()
 	format_synerr(_("bad character: %s"), yytext);
 }
 
+/* The run ends through the clean-up, so that an output file already
+ * opened in section 2 is not left behind half written. */
 void scan_fatal_synerr(const char *msg)
 {
 	synerr(msg);
-	vorn_jump(2);
+	vornend(1);
 }
 
 void scan_fatal_format_synerr(const char *fmt, const char *arg)
 {
 	format_synerr(fmt, arg);
-	vorn_jump(2);
+	vornend(1);
 }
 
 void scan_name_token(const char *too_long)

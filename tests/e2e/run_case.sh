@@ -3,12 +3,12 @@
 # usage: run_case.sh VORN CASE WORKDIR
 set -u
 vorn=$1 case_file=$2 work=$3
+here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work" && mkdir -p "$work" || exit 2
 cd "$work" || exit 2
 
-# Split the case file into one file per section.
-awk '/^=== /{ name=$2; printf "" > name; next } name { print >> name }' "$case_file"
-[ -f spec ] && mv spec spec.l
+. "$here/lib/case_matrix.sh"
+split_case "$case_file"
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -38,23 +38,8 @@ if [ -f status ]; then
 	exit 0
 fi
 
-modes=$(cat modes 2>/dev/null || echo "default -Cf -CF -C -Ce -Cm -Cfe -CFe -Ca -Cr -I -B -7")
-# A variants section either lists the variants or, with words like +name and
-# -name only, adds to and removes from the default list.
-variants="c cxx-compile clang reentrant prefix header array lineno cxx debug"
-if [ -f variants ]; then
-	listed=$(cat variants)
-	case " $listed" in
-	*" "[!+-]*) variants=$listed ;;
-	*)
-		for w in $listed; do
-			case $w in
-			+*) variants="$variants ${w#+}" ;;
-			-*) variants=$(echo " $variants " | sed "s/ ${w#-} / /") ;;
-			esac
-		done ;;
-	esac
-fi
+modes=$(case_modes)
+variants=$(case_variants)
 
 write_driver() { # $1 = prefix, $2 = kind (plain, reentrant, header)
 	local p=$1

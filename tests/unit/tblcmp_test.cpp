@@ -8,6 +8,7 @@
 // the uncompressed row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -419,6 +420,44 @@ TEST_F(TblcmpEntries, SparseRowsFillHolesDenseRowsAppend)
 	EXPECT_EQ(base[4], 7);
 	EXPECT_EQ(firstfree, 8);
 	EXPECT_EQ(tblend, 99);
+}
+
+/* Over a long packed table with scattered holes, every sparse row still
+ * lands on the first position from firstfree where all its entries fit. */
+TEST_F(TblcmpEntries, SparseRowsTakeTheFirstPositionThatFits)
+{
+	const int classes = 100, states = 3000;
+	start_tables(classes, false, states);
+	std::mt19937 gen(7);
+	for (int s = 1; s <= states; ++s) {
+		Row row(classes + 1, 0);
+		bool dense = gen() % 4 == 0;
+		int count = dense ? 40 + static_cast<int>(gen() % 30) : 2 + static_cast<int>(gen() % 13);
+		for (int k = 0; k < count; ++k)
+			row[1 + gen() % classes] = 1 + static_cast<int>(gen() % states);
+		count = transitions(row);
+
+		int expected = -1;
+		if (count >= 2 && count * 100 <= classes * 15) {  /* one entry: stacked */
+			int minc = 1, maxc = classes;
+			while (row[minc] == 0)
+				++minc;
+			while (row[maxc] == 0)
+				--maxc;
+			for (int b = std::max(firstfree, minc); expected < 0; ++b) {
+				bool fits = true;
+				for (int c = minc; c <= maxc && fits; ++c)
+					fits = row[c] == 0 || b + c - minc >= current_max_xpairs ||
+						chk[b + c - minc] == 0;
+				if (fits)
+					expected = b - minc;
+			}
+		}
+		mkentry(row.data(), classes, s, JAM_MARKER, count);
+		if (expected >= 0)
+			ASSERT_EQ(base[s], expected) << "state " << s;
+	}
+	EXPECT_GT(current_max_xpairs, 20000);
 }
 
 TEST_F(TblcmpEntries, GrowingChkLeavesNewSlotsFree)

@@ -101,7 +101,9 @@ check unterminated_action_comment 1 '' '%%%%\na\t{ /* x\n' 'spec.l:3: EOF encoun
 check unterminated_action_string 1 '' '%%%%\nx\tputs("a' 'spec.l:2: EOF encountered inside an action\n'
 
 # ---- grammar --------------------------------------------------------------
-check unrecognized_rule 1 '' '%%%%\na\tx;\n)b\ty;\n' 'spec.l:3: unrecognized rule\nspec.l:3: unrecognized rule\n'
+# (error recovery reports once per token it discards)
+check unrecognized_rule 1 '' '%%%%\na\tx;\n)b\ty;\n' \
+	'spec.l:3: unrecognized rule\nspec.l:3: unrecognized rule\nspec.l:3: unrecognized rule\n'
 check undeclared_sc 0 '' '%%%%\n<B>x\n' 'spec.l:2: undeclared start condition B\n'
 check sc_twice 0 '' '%%s A\n%%%%\n<A,A>x\n' 'spec.l:3: warning, <A> specified twice\n'
 check multiple_eof 0 '' '%%%%\n<<EOF>>\tx;\n<INITIAL><<EOF>>\ty;\n' \
@@ -113,6 +115,9 @@ check case_range 1 '-i' '%%%%\n[a-Z]\n' \
 	'spec.l:2: warning, the character range [a-Z] is ambiguous in a case-insensitive scanner\nspec.l:2: negative range in character class\n'
 check not_lower 0 '-i' '%%%%\na|[[:^lower:]]\n' \
 	'spec.l:2: warning, [:^lower:] is ambiguous in case insensitive scanner\n'
+# a plain message, for the first anchored rule only, kept under -w
+check caret_performance 0 '-p -p -w' '%%%%\n^a\tx;\n^b\ty;\n' \
+	"spec.l:2: '^' operator results in sub-optimal performance\n-I (interactive) entails a minor performance penalty\n"
 check unmatchable_rule 0 '' '%%%%\na\tx;\na\ty;\n' 'spec.l:3: warning, rule cannot be matched\n'
 
 # Several errors in one file: all reported, each with its own line.
@@ -158,8 +163,8 @@ trace() {
 trace trace_premature_eof 1 '%%s A\n' "%%s'A'spec.l:2: premature EOF\n%%%%\n1${tab}End Marker\n"
 trace trace_rule_numbers 0 '%%%%\na|b {x}\nc\n' "%%%%\n1${tab}a|b\n2${tab}c\n3${tab}End Marker\n"
 trace trace_escapes 0 '%%%%\n"*"[\t] ;\n' "%%%%\n1${tab}\"\\\\*\"[\\\\011]\n2${tab}End Marker\n"
-trace trace_option_value 0 '%%option outfile="x.c"\n%%%%\nx ;\n' \
-	"%%option outfile*Something Weird* - tok: 61 val: 0\n'x.c'%%%%\n1${tab}x\n2${tab}End Marker\n"
+trace trace_option_value 0 '%%option outfile="out.c"\n%%%%\nx ;\n' \
+	"%%option outfile*Something Weird* - tok: 61 val: 0\n'out.c'%%%%\n1${tab}x\n2${tab}End Marker\n"
 trace trace_repeat 0 '%%%%\na{2,3} ;\n' \
 	"%%%%\n1${tab}a*Something Weird* - tok: 301 val: 97\n2,3*Something Weird* - tok: 302 val: 3\n\n2${tab}End Marker\n"
 
@@ -186,6 +191,7 @@ trace trace_repeat 0 '%%%%\na{2,3} ;\n' \
 	printf '{D}+\tprintf("num ");\n'
 	printf '[ \\t\\n]+\t;\n'
 	printf '.\tprintf("ch ");\n'
+	printf '%%%%\nint main(void) { return yylex(); }\n'
 } >spec.l
 name=large_spec
 if run_vorn 0; then
@@ -209,6 +215,7 @@ fi
 	echo '%%'
 	printf '{D100}+\tprintf("<%%s>", yytext);\n'
 	printf '.|\\n\tECHO;\n'
+	printf '%%%%\nint main(void) { return yylex(); }\n'
 } >spec.l
 name=deep_definitions
 if run_vorn 0; then
@@ -222,15 +229,15 @@ if run_vorn 0; then
 fi
 
 # ---- binary junk ----------------------------------------------------------
-# Fixed pseudo-random bytes (no NUL-free guarantee), as the whole file, as
+# Fixed pseudo-random bytes, NULs included, as the whole file, as
 # the rules section and as the user code.  The run must end through the
 # exit path: code 0 or 1, every message framed with the file and a line.
 junk() {
-	local seed=$1 i byte out=''
+	local seed=$1 i esc out=''
 	for ((i = 0; i < 1500; ++i)); do
 		seed=$(((seed * 1103515245 + 12345) % 2147483648))
-		byte=$(((seed >> 16) % 256))
-		out+=$(printf '\\%03o' "$byte")
+		printf -v esc '\\%03o' $(((seed >> 16) % 256))
+		out+=$esc
 	done
 	printf "$out"
 }
