@@ -14,18 +14,22 @@ cc=${CC:-cc}
 mkdir -p "$work"
 cd "$work"
 
-# measure CMD...: prints "seconds peak-KiB" of the command (stdout discarded).
+# measure INPUT CMD...: runs CMD with INPUT as its standard input and prints
+# "seconds peak-KiB" (its standard output is discarded).
 measure() {
-	python3 - "$@" <<'PY'
+	python3 -c '
 import resource, subprocess, sys, time
-t = time.perf_counter()
-subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stdin=sys.stdin, check=True)
-dt = time.perf_counter() - t
+with open(sys.argv[1], "rb") as stdin:
+    t = time.perf_counter()
+    subprocess.run(sys.argv[2:], stdin=stdin, stdout=subprocess.DEVNULL, check=True)
+    dt = time.perf_counter() - t
 print(f"{dt:.3f} {resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss}")
-PY
+' "$@"
 }
 
-# The input: C headers of this machine, repeated up to the wanted size.
+# The input: C headers of this machine, repeated up to the wanted size. It
+# holds 8-bit characters, so every scanner is built with -8 (the 7-bit tables
+# that -Cf and -CF choose by default must only see 7-bit input).
 if [ ! -s input.c ]; then
 	find /usr/include -name '*.h' -size -200k | sort | head -400 | xargs cat >seed.c
 	: >input.c
@@ -35,9 +39,9 @@ size=$(stat -c %s input.c)
 printf '\nScanner throughput on %.1f MB of C source\n' "$(echo "$size / 1048576" | bc -l)"
 printf '%-8s %10s %10s %12s\n' mode "gen (s)" "scan (s)" "MB/s"
 for mode in -Cem -Cf -CF -C -Ce -Cm -Cfe -CFe -Ca -Cr; do
-	read -r gen _ < <(measure "$vorn" $mode -o "ctok$mode.c" "$here/ctok.l")
+	read -r gen _ < <(measure /dev/null "$vorn" -8 $mode -o "ctok$mode.c" "$here/ctok.l")
 	"$cc" -O2 -o "ctok$mode" "ctok$mode.c"
-	read -r secs _ < <(measure "./ctok$mode" <input.c)
+	read -r secs _ < <(measure input.c "./ctok$mode")
 	printf '%-8s %10s %10s %12.1f\n' "$mode" "$gen" "$secs" "$(echo "$size / 1048576 / $secs" | bc -l)"
 done
 
@@ -75,12 +79,12 @@ printf '\nGenerator on large specifications\n'
 printf '%-24s %10s %12s\n' specification "time (s)" "peak (MiB)"
 for n in 1000 2000 4000; do
 	keywords "$n" >kw$n.l
-	read -r secs kib < <(measure "$vorn" -Ca -o kw$n.c kw$n.l)
+	read -r secs kib < <(measure /dev/null "$vorn" -Ca -o kw$n.c kw$n.l)
 	printf '%-24s %10s %12.1f\n' "$n keywords (-Ca)" "$secs" "$(echo "$kib / 1024" | bc -l)"
 done
 for n in 200 400; do
 	classes "$n" >cl$n.l
-	read -r secs kib < <(measure "$vorn" -o cl$n.c cl$n.l)
+	read -r secs kib < <(measure /dev/null "$vorn" -o cl$n.c cl$n.l)
 	printf '%-24s %10s %12.1f\n' "$n overlapping classes" "$secs" "$(echo "$kib / 1024" | bc -l)"
 done
 echo

@@ -68,6 +68,7 @@ TEST(SkelVariants, EveryCombinationCopiesTheWholeSkeleton)
 		out[bits] = run.out;
 	}
 	C_plus_plus = reentrant = bison_bridge_lval = tablesext = 0;
+	skel_ind = 0;
 
 	/* In a C scanner each switch selects text of its own; the bison-bridge
 	 * regions lie inside reentrant ones.  (Texts compared whole: the

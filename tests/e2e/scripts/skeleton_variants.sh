@@ -63,6 +63,12 @@ for r in "" -R; do
 	done
 done
 check cxx scan.cc -+
+# other switches the skeleton and the m4 stage act on
+check prefix-lineno scan.c -P foo --yylineno
+check reentrant-array scan.c -R --array --yylineno
+check debug-all scan.c -d -R --bison-locations --tables-file=scan.tables
+check old-style scan.c --noansi-definitions --noansi-prototypes
+check cxx-prefix scan.cc -+ -P foo --yylineno -d
 
 for refused in -R --bison-bridge --tables-file; do
 	"$vorn" -+ $refused -o x.cc spec.l >/dev/null 2>err.txt && fail "-+ $refused accepted"

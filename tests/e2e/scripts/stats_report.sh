@@ -25,7 +25,7 @@
 #   1, 2, 5 and 6 default to templates (4 uses); 4 templates with the jam
 #   state; 11 base-def entries; 2*11 + 2*13 + 256 + 4 = 308 entries.
 #
-# The same with -f (7-bit, no classes: 128 columns): the start states have
+# The same with -f or -Cf (7-bit, no classes: 128 columns): the start states have
 # 128 transitions each, 2 unique and 126 copied; 128+128+1+1 = 258 pairs,
 # 6/252; 7 * 128 = 896 table entries.
 set -u
@@ -88,6 +88,8 @@ vorn version 2.5.37 usage statistics:
   896 total table entries needed
 EOF
 expect_report "abc -v -f" -v -f abc.l
+sed -e 's/-vB7 -Cfr$/-vB7 -Cf/' want.txt >want_cf.txt && mv want_cf.txt want.txt
+expect_report "abc -v -Cf" -v -Cf abc.l
 
 # Without meta-classes the templates keep all 4 columns: template 1 takes
 # slots 1-4, so the single-entry rows end at 9 and the jam state at 14.

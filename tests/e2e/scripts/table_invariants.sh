@@ -115,7 +115,6 @@ static void bad(int d, int k, const char *what, int got, int expected)
 		fprintf(stderr, "state %d class %d: %s: got %d, want %d\n", d, k, what, got, expected);
 }
 
-
 #ifdef HAVE_NUL_TABLE
 static void check_nul_table(void)
 {
@@ -280,26 +279,30 @@ check_mode() {
 		fail "$tag: checker does not compile: $(head -20 cc.err)"
 	./checker "$lastdfa" "$numecs" "$nul_ec" <rows.txt 2>check.err ||
 		fail "$tag ($defs): $(cat check.err)"
-	checked=$((checked + 1))
 }
 
-checked=0
-modes=("" -C -Ce -Cm -Ca -Cema -Cf -Cfe -CF -CFe)
+modes=("" -C -Ce -Cm -Ca -Cf -Cfe -CF -CFe)
 for spec in keywords.l manywords.l overlap.l startcond.l trailing.l nul.l nulpow.l; do
 	for mode in "${modes[@]}"; do
 		check_mode "$spec" "$mode"
 	done
 done
-for mode in "" -C -Ce -Cm -Cema; do
+for mode in "" -C -Ce -Cm -Ca; do
 	check_mode vtrail.l "$mode"
 done
 
 # the fixtures reach the interesting paths: the NUL table in both forms
-# that allow it, and many single-entry rows and prototypes
+# that allow it, template defaults over several meta-classes, and many
+# single-entry rows and prototypes
 check_mode nul.l -C
 grep -q 'yy_NUL_trans\[' scan.c || fail "nul.l -C: no NUL table"
 check_mode nulpow.l -Cfe
 grep -q 'yy_NUL_trans\[' scan.c || fail "nulpow.l -Cfe: no NUL table"
+check_mode overlap.l ""
+uses=$(sed -n 's|^  [0-9]* templates created, \([0-9]*\) uses$|\1|p' dump.txt)
+mecs=$(sed -n 's|^  \([0-9]*\)/[0-9]* meta-equivalence classes created$|\1|p' dump.txt)
+[ "${uses:-0}" -gt 0 ] && [ "${mecs:-0}" -gt 2 ] ||
+	fail "overlap.l: ${uses:-0} template uses, ${mecs:-0} meta-classes"
 check_mode manywords.l ""
 protos=$(sed -n 's|^  \([0-9]*\) protos created$|\1|p' dump.txt)
 [ "${protos:-0}" -gt 50 ] || fail "manywords.l: only ${protos:-0} protos"

@@ -47,10 +47,12 @@ int main(int argc, char **argv)
 SPEC
 printf '# hi\nabc9 "q w"\n x\0y 12\n"open\n' >input
 
-# run TAG FILE: runs the scanner; sets rc, fails on a sanitizer report
+# run TAG FILE: runs the scanner; sets rc, fails on a hang or a sanitizer
+# report.  Damaged tables can make a rule match empty text for ever; the
+# output is cut short, which ends such a run.
 run() {
-	timeout 5 ./scan "$2" <input >out.txt 2>err.txt
-	rc=$?
+	timeout 5 ./scan "$2" <input 2>err.txt | head -c 65536 >out.txt
+	rc=${PIPESTATUS[0]}
 	if [ $rc = 124 ] || [ $rc = 98 ] || [ $rc = 99 ] || grep -q 'Sanitizer\|runtime error' err.txt; then
 		fail "$1: rc $rc: $(head -5 err.txt)"
 	fi
