@@ -36,9 +36,9 @@ static void write_yywrap_stand_in()
 		outn("#define YY_SKIP_YYWRAP");
 }
 
-/* stdin and stdout are no constants in C, so a file-scope initialiser
- * cannot name them (and in a reentrant scanner yyin is a field): with
- * --stdinit the scanner sets them at run time under YY_STDINIT, in
+/* stdin and stdout are not constant expressions in C, so no file-scope
+ * initialiser may name them (and in a reentrant scanner yyin is a field):
+ * with --stdinit the scanner sets them at run time under YY_STDINIT, in
  * yy_init_globals and at the first call.  VMS without POSIX opts out. */
 static void write_standard_streams()
 {

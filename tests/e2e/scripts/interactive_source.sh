@@ -28,21 +28,26 @@ printf '#include <stddef.h>\ntypedef void *yyscan_t;\nextern int yylex_init(yysc
 printf '#include <iostream>\n#include <VornLexer.h>\nint main() { yyVornLexer lexer(&std::cin, &std::cout); while (lexer.yylex() != 0) ; return 0; }\n' >cxx.cc
 
 # converse TAG: one line at a time, each answer read before the next line.
+# Two FIFOs rather than a coprocess: their descriptors stay open here
+# however early the scanner exits.
 converse() {
-	local tag=$1 line answer
-	coproc SCANNER { timeout 60 ./"$tag"; }
-	local to=${SCANNER[1]} from=${SCANNER[0]} pid=$SCANNER_PID
+	local tag=$1 line answer to from
+	rm -f to.fifo from.fifo && mkfifo to.fifo from.fifo || exit 2
+	timeout 60 ./"$tag" <to.fifo >from.fifo &
+	local pid=$!
+	exec {to}>to.fifo {from}<from.fifo
 	for line in first "second line" third; do
-		printf '%s\n' "$line" >&"$to"
-		if ! IFS= read -r answer <&"$from"; then
+		printf '%s\n' "$line" >&$to
+		if ! IFS= read -r answer <&$from; then
 			fail "$tag: no answer to '$line'"
 			break
 		fi
 		[ "$answer" = "got($line)" ] || fail "$tag: answered '$answer' to '$line'"
 	done
-	eval "exec $to>&-"
-	IFS= read -r answer <&"$from"
+	exec {to}>&-
+	IFS= read -r answer <&$from
 	[ "$answer" = bye ] || fail "$tag: at the end: '$answer'"
+	exec {from}<&-
 	wait "$pid" || fail "$tag: exit status $?"
 }
 

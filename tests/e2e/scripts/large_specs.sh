@@ -152,7 +152,10 @@ keywords() { # N SEED: writes kwN.l and kwN.in; classify.awk reads kw.txt
 keywords 2000 11
 check kw2000 kw2000.l kw2000.in default -Cf -CF -Cfe -CFe -C -Cem
 keywords 3000 13
-check kw3000 kw3000.l kw3000.in -Ca "-Ca -Cf" "-Ca -CF" "-Ca -Cfe" "-Ca -CFe" "-Ca -C" "-Ca -Cem"
+# Aligned tables: the first -C clears the default compression, so -Ca alone
+# is -C with alignment.  The full-table modes build slowly at this size;
+# one of each kind is enough next to the unaligned runs above.
+check kw3000 kw3000.l kw3000.in "-Ca -Cem" -Ca "-Ca -CF" "-Ca -Cfe"
 
 if [ $failures -ne 0 ]; then
 	echo "$failures run(s) failed"

@@ -47,6 +47,8 @@ conflict "Can't use --tables-file with -+" -+ --tables-file=t.tables
 # the same conflicts from %option lines
 printf '%%option c++ reentrant\n%%%%\na\t;\n' >opt.l
 conflict "Options -+ and --reentrant are mutually exclusive." -S tiny.skl opt.l
+printf '%%option c++ tables-file="t.tables"\n%%%%\na\t;\n' >opt.l
+conflict "Can't use --tables-file with -+" -S tiny.skl opt.l
 
 # -F alone resolves interactive to 0 without complaint
 rm -f lex.yy.c

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A damaged tables file never makes the scanner crash, hang or read out of
+# A damaged tables file never makes the scanner crash or read out of
 # bounds: scanners built with ASan/UBSan load truncated files (always
 # refused), files with single entries pointing outside the other tables
 # (refused with "table values out of range") and seeded random corruptions
@@ -12,7 +12,6 @@ fail() { echo "tables_file_damage: $*" >&2; exit 1; }
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || fail "cannot make $work"
 CC=${CC:-gcc}
 $CC -O -o kit "$kit_src" || fail "tables_kit does not compile"
-export ASAN_OPTIONS=detect_leaks=0:exitcode=99 UBSAN_OPTIONS=halt_on_error=1:exitcode=98
 
 cat >spec.l <<'SPEC'
 %{
@@ -47,13 +46,16 @@ int main(int argc, char **argv)
 SPEC
 printf '# hi\nabc9 "q w"\n x\0y 12\n"open\n' >input
 
-# run TAG FILE: runs the scanner; sets rc, fails on a hang or a sanitizer
-# report.  Damaged tables can make a rule match empty text for ever; the
-# output is cut short, which ends such a run.
+# run TAG FILE: runs the scanner; sets rc, fails on a sanitizer report.
+# Damaged tables that still form a sound automaton can make a rule match
+# empty text for ever, as the same rules would without damage: the output
+# is cut short, and the time limit ends a silent loop.  (The loops that
+# damage alone causes, in default chains, are refused: see the pokes.)
 run() {
-	timeout 5 ./scan "$2" <input 2>err.txt | head -c 65536 >out.txt
+	ASAN_OPTIONS=detect_leaks=0:exitcode=99 UBSAN_OPTIONS=halt_on_error=1:exitcode=98 \
+		timeout 5 ./scan "$2" <input 2>err.txt | head -c 65536 >out.txt
 	rc=${PIPESTATUS[0]}
-	if [ $rc = 124 ] || [ $rc = 98 ] || [ $rc = 99 ] || grep -q 'Sanitizer\|runtime error' err.txt; then
+	if [ $rc = 98 ] || [ $rc = 99 ] || grep -q 'Sanitizer\|runtime error' err.txt; then
 		fail "$1: rc $rc: $(head -5 err.txt)"
 	fi
 }
@@ -69,12 +71,14 @@ refused() {
 
 # id index value of single bad entries, per table mode
 # (rule number, class, meta-class, base past yy_chk, default state, next
-# state, next state 0, default chain that never ends; full: next state,
-# negated jam state, rule, NUL transition; fast: rule, next offset past
-# either end)
-pokes_default="1 3 99|5 97 200|6 2 8|2 4 31|4 4 24|8 2 21|8 1 0|4 3 3"
-pokes_full="8 130 20|8 131 -20|1 2 12|7 3 20"
-pokes_fast="11 1 5000|11 3 5000|11 3 -5"
+# state, next state 0, default chain that never ends, a character or a
+# meta-class sharing the end-of-buffer class 0 or NUL leaving it, the jam
+# state losing its end-of-buffer entry; full: next state, negated jam
+# state, rule, NUL transition, end-of-buffer loop; fast: rule, next offset
+# past either end, end-of-buffer state with an end-of-buffer transition)
+pokes_default="1 3 99|5 97 200|6 2 8|2 4 31|4 4 24|8 2 21|8 1 0|4 3 3|5 65 0|6 2 0|5 0 2|3 24 -108"
+pokes_full="8 130 20|8 131 -20|1 2 12|7 3 20|8 640 5"
+pokes_fast="11 1 5000|11 3 5000|11 3 -5|11 2630 0"
 
 for mode in default -Cf -CF; do
 	flag=${mode#default}

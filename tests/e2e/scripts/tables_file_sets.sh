@@ -5,7 +5,8 @@
 # expects; --tables-verify refuses a file made from another specification;
 # %option tables-file and tables-verify act like the command-line options;
 # a header size outside 16..1024 is refused; from a file holding two table
-# sets the scanner loads the one with its name.
+# sets the scanner loads the one with its name; a second load replaces the
+# tables of the first.
 # usage: tables_file_sets.sh VORN WORKDIR
 set -u
 vorn=$1 work=$2
@@ -56,6 +57,11 @@ int main(int argc, char **argv)
 		fprintf(stderr, "could not load the tables\n");
 		return 3;
 	}
+#ifdef LOAD_TWICE
+	rewind(f);
+	if (yytables_fload(f SCANNER) != 0)
+		return 5;
+#endif
 	fclose(f);
 #endif
 	while (yylex(SCANNER_ONLY))
@@ -114,6 +120,14 @@ for mode in "" -Cf -CF -Cfe -CFe -C; do
 		*) grep -q '^1 ' records.txt ;;
 		esac || fail "$tag: records missing: $(cat records.txt)"
 	done
+done
+
+# Loading again replaces the tables (pointers into yy_transition included).
+for mode in "" -CF; do
+	build scan "-DLOAD_TABLES -DLOAD_TWICE -g -fsanitize=address,undefined" $mode --tables-file=t.tables plain.l
+	build ref "" $mode plain.l
+	./ref <input >want.txt
+	expect_output "second load${mode}" scan t.tables
 done
 
 # The default file name takes the prefix.

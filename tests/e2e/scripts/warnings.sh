@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The scanners of every end-to-end case compile without a single warning
 # under -Wall -Wextra -Werror, in every variant the case runs in, with gcc
-# and clang, as C (c99, c11, c17) and as C++ (c++11, c++17, c++20).  The
-# compiler and the standard rotate over the cases so that each variant meets
-# each pair while the number of compiles stays small.
+# and clang, as C (c99, c11, c17) and as C++ (c++11, c++17, c++20).  Each
+# scanner is compiled once: the compiler and the standard rotate over the
+# cases, so that each variant meets every pair over the suite.
 # usage: warnings.sh VORN WORKDIR
 set -u
 vorn=$1 work=$2
@@ -18,8 +18,8 @@ cxx_stds=(c++11 c++17 c++20)
 flags="-Wall -Wextra -Werror -DYYSTYPE=int -I$VORN_SOURCE_DIR/include -I."
 
 # scanner_variants: "tag|vorn options|language" for each variant the case
-# in the current directory allows; language c scanners are also compiled
-# as C++.
+# in the current directory allows; a language c scanner may also be
+# compiled as C++.
 scanner_variants() {
 	local v modes variants driver
 	modes=" $(case_modes) " variants=" $(case_variants) "
@@ -44,22 +44,24 @@ scanner_variants() {
 	done
 }
 
-# compile_commands DIR LANG K: the compiles of the scanner in DIR for the
-# K-th case: one C compile (language c only) and one C++ compile, with gcc
-# or clang and the standard chosen by K.  gcc compiles fully (it reports
-# unused functions only then), optimised for the plain variant so that the
-# flow-based warnings run too; clang checks the syntax, which is enough for
-# all of its warnings.
-compile_commands() {
-	local dir=$1 lang=$2 k=$3 tag=${1##*/}
-	local cstd=${c_stds[$((k % 3))]} xstd=${cxx_stds[$((k % 3))]}
-	local gcc_c="gcc -std=$cstd -c -o gcc.o" gcc_cxx="g++ -std=$xstd -c -o gxx.o"
-	local clang_c="clang -std=$cstd -fsyntax-only" clang_cxx="clang++ -std=$xstd -fsyntax-only"
-	[ "$tag" = plain ] && gcc_c="$gcc_c -O2"
-	local c_cmd=$gcc_c cxx_cmd=$clang_cxx
-	if [ $((k / 3 % 2)) -eq 1 ]; then c_cmd=$clang_c cxx_cmd=$gcc_cxx; fi
-	[ "$lang" = c ] && echo "cd $dir && $c_cmd $flags scan.c"
-	echo "cd $dir && $cxx_cmd $flags -x c++ scan.c"
+# compile_command DIR LANG K: the one compile of the scanner in DIR for the
+# K-th case: the compiler (gcc, clang, g++ or clang++; C++ only for a C++
+# scanner) and then the standard rotate with K.  gcc compiles fully (it
+# reports unused functions only then), optimised for the plain variant so
+# that the flow-based warnings run too; clang checks the syntax, which is
+# enough for all of its warnings.
+compile_command() {
+	local dir=$1 lang=$2 k=$3 tag=${1##*/} pick std cmd
+	if [ "$lang" = c ]; then pick=$((k % 4)) std=$((k / 4 % 3))
+	else pick=$((2 + k % 2)) std=$((k / 2 % 3)); fi
+	case $pick in
+	0) cmd="gcc -std=${c_stds[$std]} -c -o gcc.o"
+	   [ "$tag" = plain ] && cmd="$cmd -O2" ;;
+	1) cmd="clang -std=${c_stds[$std]} -fsyntax-only" ;;
+	2) cmd="g++ -std=${cxx_stds[$std]} -x c++ -c -o gxx.o" ;;
+	3) cmd="clang++ -std=${cxx_stds[$std]} -x c++ -fsyntax-only" ;;
+	esac
+	echo "cd $dir && $cmd $flags scan.c"
 }
 
 k=0
@@ -78,7 +80,7 @@ for case_file in "$here"/cases/*.case; do
 			echo "FAIL: $name $tag: vorn failed" >&2; cat "$dir/vorn.err" >&2
 			exit 1
 		fi
-		compile_commands "$dir" "$lang" $k | sed "s|\$| $cflags|"
+		compile_command "$dir" "$lang" $k | sed "s|\$| $cflags|"
 	done < <(scanner_variants) >>"$work/commands" || exit 1
 done
 
