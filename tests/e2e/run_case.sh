@@ -73,8 +73,21 @@ run_one() {
 	  fi
 	  ./scanner <../input >out.txt 2>run.err
 	  local st=$?
+	  # Without the default rule the first unmatched character ends the
+	  # scan: what was printed before is the start of the expected output.
+	  if [ "$tag" = jam ]; then
+		[ "$st" = 2 ] || { echo "scanner exit status $st, expected the jam (2)"; exit 1; }
+		grep -qxF "vorn scanner jammed" run.err || { echo "no jam message"; cat run.err; exit 1; }
+		cmp -s -n "$(stat -c %s out.txt)" out.txt ../output || {
+			echo "output before the jam differs"; diff -u ../output out.txt | head -40; exit 1; }
+		exit 0
+	  fi
 	  if [ "$st" != "$want_status" ]; then
 		echo "scanner exit status $st, expected $want_status"; cat run.err; exit 1
+	  fi
+	  # The trace of -d goes to standard error, never into the output.
+	  if [ "$tag" = debug ] && ! grep -q '^--' run.err; then
+		echo "no debug trace on standard error"; exit 1
 	  fi
 	  if ! cmp -s ../output out.txt; then
 		echo "output differs"; diff -u ../output out.txt | head -40; exit 1
@@ -114,6 +127,7 @@ for v in $variants; do
 	lineno)    run_one lineno "--yylineno" "$CC -std=c99" c plain yy ;;
 	debug)     run_one debug "-d" "$CC -std=c99" c plain yy ;;
 	nodefault) run_one nodefault "-s" "$CC -std=c99" c plain yy ;;
+	jam)       run_one jam "-s" "$CC -std=c99" c plain yy ;;
 	cxx)       run_one cxx "-+" "$CXX -std=c++17" cc cxx yy
 	           [ -n "$full_mode" ] && run_one "cxx$full_mode" "-+ $full_mode" "$CXX -std=c++17" cc cxx yy ;;
 	*) fail "unknown variant $v" ;;
