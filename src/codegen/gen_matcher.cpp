@@ -235,12 +235,6 @@ void gen_compressed_NUL_trans()
 	snprintf(nul_ec_text, sizeof nul_ec_text, "%d", NUL_ec);
 	gen_next_compressed_state(nul_ec_text);
 	indent_put_dec("yy_is_jam = (yy_current_state == %d);", jamstate);
-	if (reject) {
-		indent_puts("if ( ! yy_is_jam )");
-		indent_up();
-		indent_puts("*YY_G(yy_state_ptr)++ = yy_current_state;");
-		indent_down();
-	}
 }
 
 } // namespace
@@ -420,6 +414,17 @@ void gen_NUL_trans()
 		gen_fast_NUL_trans();
 	} else {
 		gen_compressed_NUL_trans();
+	}
+
+	/* Only REJECT scanners keep saved states, and only compressed ones (with
+	 * or without yy_NUL_trans) allow REJECT. A state is saved only for a
+	 * transition actually made, so that the saved states stay in step with
+	 * the scan position. */
+	if (reject) {
+		indent_puts("if ( ! yy_is_jam )");
+		indent_up();
+		indent_puts("*YY_G(yy_state_ptr)++ = yy_current_state;");
+		indent_down();
 	}
 
 	if (needs_backing_up() && full_or_fast) {
