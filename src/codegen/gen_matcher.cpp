@@ -416,10 +416,9 @@ void gen_NUL_trans()
 		gen_compressed_NUL_trans();
 	}
 
-	/* Only REJECT scanners keep saved states, and only compressed ones (with
-	 * or without yy_NUL_trans) allow REJECT. A state is saved only for a
-	 * transition actually made, so that the saved states stay in step with
-	 * the scan position. */
+	/* With yy_NUL_trans too: the REJECT action search steps back one saved
+	 * state per character, so a state is saved for every transition made,
+	 * the NUL included; otherwise it walks back past yy_state_buf. */
 	if (reject) {
 		indent_puts("if ( ! yy_is_jam )");
 		indent_up();
