@@ -116,6 +116,10 @@ void gen_reject_macro()
 	outn("#define REJECT \\");
 	outn("{ \\");
 	outn("*yy_cp = YY_G(yy_hold_char); /* undo effects of setting up yytext */ \\");
+	/* YY_DO_BEFORE_ACTION consumed the %array yymore offset; the next
+	 * candidate rule's copy must again start after the kept prefix. */
+	if (yymore_used && yytext_is_array)
+		outn("YY_RESTORE_YY_MORE_OFFSET \\");
 	outn("yy_cp = YY_G(yy_full_match); /* restore poss. backed-over text */ \\");
 	if (variable_trailing_context_rules) {
 		outn("YY_G(yy_lp) = YY_G(yy_full_lp); /* restore orig. accepting pos. */ \\");
