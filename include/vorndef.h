@@ -616,6 +616,9 @@ void gen_NUL_trans();
  * yytext machinery, section-1 definitions) and the C body of YY_INPUT. */
 void gen_scanner_definitions();
 void gen_yy_input();
+/* Index into yytext where the line count of a match starts: after the
+ * text kept by yymore(). */
+const char *lineno_count_start();
 /* Writes the scanner from the second section of the skeleton to the end. */
 void make_tables();
 

@@ -41,6 +41,11 @@ void add_trailing_give_back(int headcnt, int trailcnt)
 	char action_text[MAXLINE];
 
 	add_action("*yy_cp = YY_G(yy_hold_char); /* undo effects of setting up yytext */\n");
+	/* The %array copy in YY_DO_BEFORE_ACTION consumed the yymore offset.
+	 * Whether yymore is used is known only after the last rule, and the
+	 * macro is empty where it is not. */
+	if (yytext_is_array)
+		add_action("YY_RESTORE_YY_MORE_OFFSET\n");
 	if (headcnt > 0)
 		snprintf(action_text, sizeof action_text, "%s = %s + %d;\n",
 			pointers, "yy_bp", headcnt);

@@ -90,9 +90,7 @@ void gen_yymore_bookkeeping()
  * drops it unless line counting is on. */
 void gen_lineno_update()
 {
-	const char *start = "0";
-	if (yymore_used)
-		start = yytext_is_array ? "YY_G(yy_prev_more_offset)" : "YY_G(yy_more_len)";
+	const char *start = lineno_count_start();
 
 	set_indent(2);
 	outn("m4_ifdef( [[M4_YY_USE_LINENO]],[[");
@@ -228,6 +226,13 @@ void copy_user_code()
 }
 
 } // namespace
+
+const char *lineno_count_start()
+{
+	if (!yymore_used)
+		return "0";
+	return yytext_is_array ? "YY_G(yy_prev_more_offset)" : "YY_G(yy_more_len)";
+}
 
 void make_tables()
 {

@@ -115,6 +115,12 @@ void gen_reject_macro()
 	}
 	outn("#define REJECT \\");
 	outn("{ \\");
+	/* The next candidate rule's text is counted again from the start. */
+	if (do_yylineno) {
+		outn("if ( yy_rule_can_match_eol[yy_act] ) \\");
+		out_str("\tYY_LESS_LINENO(%s); /* take back the lines counted */ \\\n",
+			lineno_count_start());
+	}
 	outn("*yy_cp = YY_G(yy_hold_char); /* undo effects of setting up yytext */ \\");
 	/* YY_DO_BEFORE_ACTION consumed the %array yymore offset; the next
 	 * candidate rule's copy must again start after the kept prefix. */

@@ -390,24 +390,31 @@ TEST_F(NfaTest, FinishRuleWritesTheCaseHead)
 {
 	struct {
 		const char *name;
-		int variable_trail, headcnt, trailcnt, continued;
+		int variable_trail, headcnt, trailcnt, continued, array;
 		const char *expected;
 	} const cases[] = {
-		{"plain rule", 0, 0, 0, 0, "case 1:\nYY_RULE_SETUP\n"},
-		{"fixed head", 0, 3, 0, 0,
+		{"plain rule", 0, 0, 0, 0, 0, "case 1:\nYY_RULE_SETUP\n"},
+		{"fixed head", 0, 3, 0, 0, 0,
 			"case 1:\n"
 			"*yy_cp = YY_G(yy_hold_char); /* undo effects of setting up yytext */\n"
 			"YY_G(yy_c_buf_p) = yy_cp = yy_bp + 3;\n"
 			"YY_DO_BEFORE_ACTION; /* set up yytext again */\n"
 			"YY_RULE_SETUP\n"},
-		{"fixed tail", 0, 0, 2, 0,
+		{"fixed tail", 0, 0, 2, 0, 0,
 			"case 1:\n"
 			"*yy_cp = YY_G(yy_hold_char); /* undo effects of setting up yytext */\n"
 			"YY_G(yy_c_buf_p) = yy_cp -= 2;\n"
 			"YY_DO_BEFORE_ACTION; /* set up yytext again */\n"
 			"YY_RULE_SETUP\n"},
-		{"variable trail", 1, 0, 2, 0, "case 1:\nYY_RULE_SETUP\n"},
-		{"continued action", 0, 0, 0, 1, "case 1:\n"},
+		{"fixed head, %array", 0, 3, 0, 0, 1,
+			"case 1:\n"
+			"*yy_cp = YY_G(yy_hold_char); /* undo effects of setting up yytext */\n"
+			"YY_RESTORE_YY_MORE_OFFSET\n"
+			"YY_G(yy_c_buf_p) = yy_cp = yy_bp + 3;\n"
+			"YY_DO_BEFORE_ACTION; /* set up yytext again */\n"
+			"YY_RULE_SETUP\n"},
+		{"variable trail", 1, 0, 2, 0, 0, "case 1:\nYY_RULE_SETUP\n"},
+		{"continued action", 0, 0, 0, 1, 0, "case 1:\n"},
 	};
 	gen_line_dirs = 0;
 	performance_report = 0;
@@ -418,6 +425,7 @@ TEST_F(NfaTest, FinishRuleWritesTheCaseHead)
 		reset_action_text();
 		variable_trailing_context_rules = 0;
 		continued_action = c.continued;
+		yytext_is_array = c.array;
 		linenum = 5;
 		new_rule();
 		finish_rule(mkstate('a'), c.variable_trail, c.headcnt, c.trailcnt, 0);
@@ -430,6 +438,7 @@ TEST_F(NfaTest, FinishRuleWritesTheCaseHead)
 	}
 	continued_action = 0;
 	variable_trailing_context_rules = 0;
+	yytext_is_array = 0;
 }
 
 TEST_F(NfaTest, ContinuedActionInheritsCanMatchEol)
