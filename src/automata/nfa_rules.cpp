@@ -40,6 +40,19 @@ void add_trailing_give_back(int headcnt, int trailcnt)
 	static const char *const pointers = "YY_G(yy_c_buf_p) = yy_cp";
 	char action_text[MAXLINE];
 
+	/* The line count already took in the newlines of the trailing
+	 * context; they are given back with it. */
+	if (do_yylineno) {
+		if (headcnt > 0)
+			snprintf(action_text, sizeof action_text,
+				"{ char *yyl; for ( yyl = yy_bp + %d; yyl < yy_cp; ++yyl ) if ( *yyl == '\\n' ) --yylineno; }\n",
+				headcnt);
+		else
+			snprintf(action_text, sizeof action_text,
+				"{ char *yyl; for ( yyl = yy_cp - %d; yyl < yy_cp; ++yyl ) if ( *yyl == '\\n' ) --yylineno; }\n",
+				trailcnt);
+		add_action(action_text);
+	}
 	add_action("*yy_cp = YY_G(yy_hold_char); /* undo effects of setting up yytext */\n");
 	/* The %array copy in YY_DO_BEFORE_ACTION consumed the yymore offset.
 	 * Whether yymore is used is known only after the last rule, and the
