@@ -96,7 +96,9 @@ void line_warning(const char *msg, int line)
 	if (nowarn)
 		return;
 	char warn_msg[MAXLINE];
-	snprintf(warn_msg, sizeof warn_msg, "warning, %s", msg);
+	/* A longer text is cut at MAXLINE - 1 characters, as every message is. */
+	if (snprintf(warn_msg, sizeof warn_msg, "warning, %s", msg) < 0)
+		return;
 	line_pinpoint(warn_msg, line);
 }
 
