@@ -7,47 +7,12 @@
 # usage: tables_file.sh VORN WORKDIR
 set -u
 vorn=$1 work=$2
+lib=$(cd "$(dirname "$0")/../lib" && pwd)
 fail() { echo "tables_file: $*" >&2; exit 1; }
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || fail "cannot make $work"
 CC=${CC:-gcc}
 
-cat >spec.l <<'SPEC'
-%{
-#include <stdio.h>
-%}
-%option noyywrap yylineno
-%x STR
-%%
-^"#".*		printf("pp(%s)\n", yytext);
-\"		{ BEGIN(STR); yymore(); }
-<STR>[^"\n]*	yymore();
-<STR>\"		{ printf("str(%s) line %d\n", yytext, yylineno); BEGIN(INITIAL); }
-[a-z]+/[0-9]	printf("wd(%s)\n", yytext);
-[a-z]+		printf("w(%s)\n", yytext);
-[0-9]+		printf("n(%s)\n", yytext);
-\0		printf("nul\n");
-.|\n		;
-%%
-int main(int argc, char **argv)
-{
-#ifdef LOAD_TABLES
-	FILE *f = argc > 1 ? fopen(argv[1], "rb") : NULL;
-	if (!f || yytables_fload(f) != 0) {
-		fprintf(stderr, "could not load the tables\n");
-		return 3;
-	}
-	fclose(f);
-#endif
-	while (yylex())
-		;
-#ifdef LOAD_TABLES
-	yytables_destroy();
-#endif
-	(void) argc;
-	(void) argv;
-	return 0;
-}
-SPEC
+cp "$lib/tables_fixture.l" spec.l
 printf '# hi\nabc9 "q w"\n x\0y 12\n' >input
 
 # the reference: tables compiled in, no loader

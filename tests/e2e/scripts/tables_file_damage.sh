@@ -7,43 +7,14 @@
 # usage: tables_file_damage.sh VORN WORKDIR
 set -u
 vorn=$1 work=$2
-kit_src=$(cd "$(dirname "$0")/../lib" && pwd)/tables_kit.c
+lib=$(cd "$(dirname "$0")/../lib" && pwd)
+kit_src=$lib/tables_kit.c
 fail() { echo "tables_file_damage: $*" >&2; exit 1; }
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || fail "cannot make $work"
 CC=${CC:-gcc}
 $CC -O -o kit "$kit_src" || fail "tables_kit does not compile"
 
-cat >spec.l <<'SPEC'
-%{
-#include <stdio.h>
-%}
-%option noyywrap yylineno
-%x STR
-%%
-^"#".*		printf("pp(%s)\n", yytext);
-\"		{ BEGIN(STR); yymore(); }
-<STR>[^"\n]*	yymore();
-<STR>\"		{ printf("str(%s) line %d\n", yytext, yylineno); BEGIN(INITIAL); }
-[a-z]+/[0-9]	printf("wd(%s)\n", yytext);
-[a-z]+		printf("w(%s)\n", yytext);
-[0-9]+		printf("n(%s)\n", yytext);
-\0		printf("nul\n");
-.|\n		;
-%%
-int main(int argc, char **argv)
-{
-	FILE *f = argc > 1 ? fopen(argv[1], "rb") : NULL;
-	if (!f || yytables_fload(f) != 0) {
-		fprintf(stderr, "could not load the tables\n");
-		return 3;
-	}
-	fclose(f);
-	while (yylex())
-		;
-	yytables_destroy();
-	return 0;
-}
-SPEC
+cp "$lib/tables_fixture.l" spec.l
 printf '# hi\nabc9 "q w"\n x\0y 12\n"open\n' >input
 
 # run TAG FILE: runs the scanner; sets rc, fails on a sanitizer report.
@@ -83,7 +54,7 @@ pokes_fast="11 1 5000|11 3 5000|11 3 -5|11 2630 0"
 for mode in default -Cf -CF; do
 	flag=${mode#default}
 	"$vorn" $flag --tables-file=good.tables -o scan.c spec.l 2>err.txt || fail "$mode: vorn: $(cat err.txt)"
-	$CC -g -fsanitize=address,undefined -o scan scan.c 2>cc.txt || fail "$mode: compile: $(head cc.txt)"
+	$CC -g -fsanitize=address,undefined -DLOAD_TABLES -o scan scan.c 2>cc.txt || fail "$mode: compile: $(head cc.txt)"
 	run "$mode intact" good.tables
 	[ $rc = 0 ] || fail "$mode: intact file refused: $(cat err.txt)"
 	size=$(wc -c <good.tables)
