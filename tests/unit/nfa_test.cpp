@@ -9,35 +9,21 @@
 #include <initializer_list>
 #include <string>
 
-#include "vorndef.h"
+#include "test_stores.h"
 
 namespace {
 
-void reset_int_array(int **array, int size)
+void reset_nfa_and_counts()
 {
-	vorn_free(*array);
-	*array = static_cast<int *>(allocate_array(size, sizeof(int)));
-}
-
-void reset_nfa_store()
-{
-	maximum_mns = MAXIMUM_MNS;
-	current_mns = INITIAL_MNS;
-	for (int **array : {&firstst, &lastst, &finalst, &transchar, &trans1,
-			&trans2, &accptnum, &assoc_rule, &state_type})
-		reset_int_array(array, current_mns);
-	lastnfa = 0;
+	reset_nfa_store();
 	numeps = eps2 = num_reallocs = 0;
-	current_state_type = STATE_KIND_NORMAL;
 	csize = 256;
 	useecs = 0;
 }
 
 void reset_rules()
 {
-	current_max_rules = INITIAL_MAX_RULES;
-	for (int **array : {&rule_type, &rule_linenum, &rule_useful, &rule_has_nl})
-		reset_int_array(array, current_max_rules);
+	reset_rule_arrays(INITIAL_MAX_RULES);
 	num_rules = 0;
 	linenum = 1;
 }
@@ -89,14 +75,14 @@ class NfaTest : public ::testing::Test {
 protected:
 	void SetUp() override
 	{
-		reset_nfa_store();
+		reset_nfa_and_counts();
 		reset_rules();
 	}
 	/* A test that ends the run leaves the store as the run left it,
 	 * which later tests must not inherit. */
 	void TearDown() override
 	{
-		reset_nfa_store();
+		reset_nfa_and_counts();
 		reset_rules();
 	}
 };
@@ -272,7 +258,7 @@ TEST_F(NfaTest, RepeatCopiesCount)
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(testing::Message() << "{" << c.lb << "," << c.ub << "}");
-		reset_nfa_store();
+		reset_nfa_and_counts();
 		mkrep(mkstate('a'), c.lb, c.ub);
 		int copies = 0;
 		for (int s = 1; s <= lastnfa; ++s)
@@ -345,9 +331,7 @@ TEST_F(NfaTest, StateLimitStopsAtTheThirtyOneThousandthState)
 TEST_F(NfaTest, RuleLimitIs8191)
 {
 	num_rules = RULE_LIMIT - 1;
-	current_max_rules = RULE_LIMIT + 100;
-	for (int **array : {&rule_type, &rule_linenum, &rule_useful, &rule_has_nl})
-		reset_int_array(array, current_max_rules);
+	reset_rule_arrays(RULE_LIMIT + 100);
 	new_rule();
 	EXPECT_EQ(num_rules, 8191);
 	testing::internal::CaptureStderr();
@@ -420,7 +404,7 @@ TEST_F(NfaTest, FinishRuleWritesTheCaseHead)
 	performance_report = 0;
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.name);
-		reset_nfa_store();
+		reset_nfa_and_counts();
 		reset_rules();
 		reset_action_text();
 		variable_trailing_context_rules = 0;

@@ -12,30 +12,15 @@
 #include <initializer_list>
 #include <string>
 
-#include "vorndef.h"
+#include "test_stores.h"
 #include "parse.hpp"
 
 namespace {
 
-void reset_int_array(int **array, int size)
-{
-	vorn_free(*array);
-	*array = static_cast<int *>(allocate_array(size, sizeof(int)));
-}
-
 void reset_reader_state()
 {
-	maximum_mns = MAXIMUM_MNS;
-	current_mns = INITIAL_MNS;
-	for (int **array : {&firstst, &lastst, &finalst, &transchar, &trans1,
-			&trans2, &accptnum, &assoc_rule, &state_type})
-		reset_int_array(array, current_mns);
-	lastnfa = 0;
-	current_state_type = STATE_KIND_NORMAL;
-
-	current_max_rules = INITIAL_MAX_RULES;
-	for (int **array : {&rule_type, &rule_linenum, &rule_useful, &rule_has_nl})
-		reset_int_array(array, current_max_rules);
+	reset_nfa_store();
+	reset_rule_arrays(INITIAL_MAX_RULES);
 	num_rules = 0;
 
 	current_maxccls = 100;

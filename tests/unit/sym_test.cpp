@@ -9,15 +9,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "vorndef.h"
+#include "test_stores.h"
 
 namespace {
-
-void reset_int_array(int **array, int size)
-{
-	vorn_free(*array);
-	*array = static_cast<int *>(allocate_array(size, sizeof(int)));
-}
 
 void reset_tables()
 {
@@ -28,13 +22,7 @@ void reset_tables()
 
 void reset_start_conditions()
 {
-	maximum_mns = MAXIMUM_MNS;
-	current_mns = INITIAL_MNS;
-	for (int **array : {&firstst, &lastst, &finalst, &transchar, &trans1,
-			&trans2, &accptnum, &assoc_rule, &state_type})
-		reset_int_array(array, current_mns);
-	lastnfa = 0;
-	current_state_type = STATE_KIND_NORMAL;
+	reset_nfa_store();
 
 	current_max_scs = 40;
 	for (int **array : {&scset, &scbol, &scxclu, &sceof})
