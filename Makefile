@@ -24,8 +24,13 @@ check: build
 	@echo "== end-to-end tests against vorn built with ASan and UBSan"
 	cmake -S . -B $(SANBUILD) -G Ninja -DVORN_SANITIZE=ON
 	cmake --build $(SANBUILD) -j $(JOBS) --target vorn vorn_runtime
+	@# The cases only generate here and must match the plain build's output
+	@# (their scanners were compiled and run above); warnings.sh compiles
+	@# what the cases generate, and install_package only copies files.
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS) -R '^e2e[.]' -E '^e2e[.]install_package$$'
+	VORN_E2E_REFERENCE=$(abspath $(BUILD))/vorn \
+		ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS) -R '^e2e[.]' \
+		-E '^e2e[.](install_package|warnings)$$'
 
 demo: build
 	@bash examples/demo.sh $(BUILD)/vorn

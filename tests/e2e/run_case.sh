@@ -51,10 +51,28 @@ write_driver() { # $1 = prefix, $2 = kind (plain, reentrant, header)
 	esac
 }
 
+# generate_only TAG VORN-OPTIONS: with VORN_E2E_REFERENCE naming another
+# build of vorn (the sanitizer run does this), the vorn under test must write
+# exactly the files the reference writes; the scanner is then the one the
+# plain run compiled and ran already, so nothing is compiled.
+generate_only() {
+	local tag=$1 vopts=$2 dir="run.$tag"
+	mkdir -p "$dir" "$dir.ref"
+	( cd "$dir" && "$vorn" $options $vopts -o scan.c ../spec.l 2>vorn.err ) ||
+		{ fail "$tag: vorn failed: $(head -c 2000 "$dir/vorn.err")"; return; }
+	( cd "$dir.ref" && "$VORN_E2E_REFERENCE" $options $vopts -o scan.c ../spec.l 2>vorn.err ) ||
+		{ fail "$tag: reference vorn failed"; return; }
+	diff -r "$dir" "$dir.ref" >"$dir.diff" || fail "$tag: output differs from the reference vorn's: $(head -c 2000 "$dir.diff")"
+}
+
 # run_one TAG VORN-OPTIONS COMPILER LANG DRIVER-KIND PREFIX
 run_one() {
 	local tag=$1 vopts=$2 compiler=$3 lang=$4 kind=$5 pfx=$6
 	local dir="run.$tag"
+	if [ -n "${VORN_E2E_REFERENCE:-}" ]; then
+		generate_only "$tag" "$vopts"
+		return
+	fi
 	mkdir -p "$dir"
 	( cd "$dir" || exit 2
 	  if ! "$vorn" $options $vopts -o scan.c ../spec.l 2>vorn.err; then
