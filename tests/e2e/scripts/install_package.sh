@@ -21,6 +21,9 @@ got=$(printf 'a1b22c333\n' | "$work/outside/count")
 [ "$got" = "digits=6" ] || { echo "count printed '$got'"; exit 1; }
 got=$(printf 'ab 12 cd\n' | "$work/outside/plain")
 [ "$got" = "<ab> 12 <cd>" ] || { echo "plain printed '$got'"; exit 1; }
+got=$(printf 'one two\nthree\n' | "$work/outside/words")
+[ "$got" = "words=3" ] || { echo "words printed '$got'"; exit 1; }
+grep -q 'words[.]cc' "$work/build.log" || { echo "the C++ scanner was not named words.cc"; exit 1; }
 
 # pkg-config finds the library.
 export PKG_CONFIG_PATH=$libdir/pkgconfig
