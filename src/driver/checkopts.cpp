@@ -256,8 +256,21 @@ static bool buf_has_text(const Buf *buf)
 	return buf->elts && buf->nelts > 0;
 }
 
+/* Strict ISO modes hide the POSIX functions that a C scanner calls (fileno,
+ * isatty, read).  The request must precede the first system header, which
+ * may come from the %top text, so it is written before that. */
+static void write_posix_request()
+{
+	if (C_plus_plus)
+		return;
+	outn("#if defined(__STRICT_ANSI__) && !defined(_POSIX_C_SOURCE) && !defined(_XOPEN_SOURCE) && !defined(_GNU_SOURCE)");
+	outn("#define _POSIX_C_SOURCE 200809L");
+	outn("#endif");
+}
+
 static void write_opening_text()
 {
+	write_posix_request();
 	if (buf_has_text(&top_buf))
 		outn(static_cast<const char *>(top_buf.elts));
 
