@@ -32,7 +32,9 @@ check: build
 		ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS) -R '^e2e[.]' \
 		-E '^e2e[.](install_package|warnings)$$'
 
-demo: build
+# The demo needs only the generator itself.
+demo: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target vorn
 	@bash examples/demo.sh $(BUILD)/vorn
 
 install: build
