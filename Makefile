@@ -4,7 +4,7 @@ PREFIX  ?= /usr/local
 DESTDIR ?=
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build check demo install bench clean
+.PHONY: all deps build check demo install install-lex-names bench clean
 
 all: build
 
@@ -26,11 +26,12 @@ check: build
 	cmake --build $(SANBUILD) -j $(JOBS) --target vorn vorn_runtime
 	@# The cases only generate here and must match the plain build's output
 	@# (their scanners were compiled and run above); warnings.sh compiles
-	@# what the cases generate, and install_package only copies files.
+	@# what the cases generate, and install_package and autotools test the
+	@# installed package, not the generator.
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	VORN_E2E_REFERENCE=$(abspath $(BUILD))/vorn \
 		ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS) -R '^e2e[.]' \
-		-E '^e2e[.](install_package|warnings)$$'
+		-E '^e2e[.](install_package|autotools|warnings)$$'
 
 # The demo needs only the generator itself.
 demo: deps $(BUILD)/build.ninja
@@ -39,6 +40,10 @@ demo: deps $(BUILD)/build.ninja
 
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The POSIX names lex and libl.a (off in a plain install).
+install-lex-names: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX) --component lex-names
 
 bench: build
 	@bash bench/run.sh $(BUILD)/vorn

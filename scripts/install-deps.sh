@@ -3,7 +3,9 @@
 # As root it runs apt-get; otherwise it prints the command to run.
 set -eu
 
-packages=(cmake ninja-build g++ gcc clang make bison m4 libgtest-dev man-db pkgconf)
+# autoconf, automake and meson: the build-system tests and the manual's examples.
+packages=(cmake ninja-build g++ gcc clang make bison m4 libgtest-dev man-db pkgconf
+	autoconf automake meson)
 
 missing=()
 for pkg in "${packages[@]}"; do

@@ -11,6 +11,9 @@ cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log"
 for f in bin/vorn include/VornLexer.h share/man/man1/vorn.1; do
 	[ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
+# The POSIX names are installed only on request.
+[ ! -e "$prefix/bin/lex" ] || { echo "lex installed by default"; exit 1; }
+[ -z "$(find "$prefix" -name libl.a)" ] || { echo "libl.a installed by default"; exit 1; }
 libdir=$(dirname "$(find "$prefix" -name libvorn.a | head -1)")
 [ -n "$libdir" ] || { echo "libvorn.a not installed"; exit 1; }
 
