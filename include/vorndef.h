@@ -51,6 +51,8 @@ extern int outfile_created;     /* set once the output file is open on stdout */
 [[noreturn]] void vornerror(const char *msg);
 [[noreturn]] void lerrif(const char *fmt, int arg);
 [[noreturn]] void lerrsf(const char *fmt, const char *arg);
+/* As lerrsf, with ": " and strerror(errno) after the message. */
+[[noreturn]] void lerrsf_syserr(const char *fmt, const char *arg);
 /* Internal errors: "fatal internal error", then a jump with 2, no clean-up. */
 [[noreturn]] void vornfatal(const char *msg);
 [[noreturn]] void lerrsf_fatal(const char *fmt, const char *arg);

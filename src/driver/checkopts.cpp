@@ -123,7 +123,7 @@ static void open_output_file()
 		outfilename = outfile_path;
 	}
 	if (!freopen(outfilename, "w+", stdout))
-		lerrsf(_("could not create %s"), outfilename);
+		lerrsf_syserr(_("could not create %s"), outfilename);
 	outfile_created = 1;
 }
 
@@ -183,7 +183,7 @@ static void set_up_tables_file()
 
 	FILE *tablesout = fopen(tablesfilename, "w");
 	if (!tablesout)
-		lerrsf(_("could not create %s"), tablesfilename);
+		lerrsf_syserr(_("could not create %s"), tablesfilename);
 	vorn_free(formed_name);
 	tablesfilename = nullptr;
 
@@ -202,7 +202,7 @@ static void open_skeleton_file()
 		return;
 	skelfile = fopen(skelname, "r");
 	if (!skelfile)
-		lerrsf(_("can't open skeleton file %s"), skelname);
+		lerrsf_syserr(_("can't open skeleton file %s"), skelname);
 }
 
 static void define_scanner_kind_macros()

@@ -10,6 +10,8 @@
 //
 // vorn_gettext is the one place where message texts meet the message
 // catalogue; callers pass texts that have already been looked up.
+#include <cerrno>
+
 #include "vorndef.h"
 
 #if __has_include(<libintl.h>)
@@ -43,6 +45,18 @@ void lerrsf(const char *fmt, const char *arg)
 {
 	char errmsg[MAXLINE];
 	snprintf(errmsg, sizeof errmsg, fmt, arg);
+	vornerror(errmsg);
+}
+
+/* A file that could not be opened or created: the message is followed by
+ * the system's reason, read from errno before anything can change it. */
+void lerrsf_syserr(const char *fmt, const char *arg)
+{
+	const char *reason = strerror(errno);
+	char errmsg[MAXLINE];
+	int len = snprintf(errmsg, sizeof errmsg, fmt, arg);
+	if (len >= 0 && static_cast<size_t>(len) < sizeof errmsg)
+		snprintf(errmsg + len, sizeof errmsg - static_cast<size_t>(len), ": %s", reason);
 	vornerror(errmsg);
 }
 

@@ -25,7 +25,7 @@ static void open_backing_up_file()
 		return;
 	backing_up_file = fopen(backing_name, "w");
 	if (!backing_up_file)
-		lerrsf(_("could not create backing-up info file %s"), backing_name);
+		lerrsf_syserr(_("could not create backing-up info file %s"), backing_name);
 }
 
 /* A forced setting (1 or 0) wins over what the actions used (-1: keep). */

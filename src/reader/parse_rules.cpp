@@ -131,7 +131,9 @@ void push_start_condition(const char *name)
 {
 	scnum = sclookup(name);
 	if (scnum == 0) {
-		format_pinpoint_message(_("undeclared start condition %s"), name);
+		/* Most often a misspelt name: the rule would silently land in
+		 * the wrong conditions, so the run fails. */
+		format_synerr(_("undeclared start condition %s"), name);
 		return;
 	}
 	if (on_scon_stk(scnum))

@@ -43,6 +43,7 @@ struct scan_reader {
 	size_t pos = 0;             /* next character to read */
 	FILE *file = nullptr;       /* opened by set_input_file, not yet read */
 	bool bol = true;            /* the next character starts a line */
+	bool bol_before_token = true;  /* bol as it was before the last token */
 	int start = INITIAL;        /* current start condition */
 	std::vector<int> stack;     /* conditions saved by scan_push */
 	bool started = false;       /* the first call has been made */
@@ -75,6 +76,9 @@ void load_pending_file()
 	if (reader.file != stdin)
 		fclose(reader.file);
 	reader.file = nullptr;
+	/* A last line without its newline ends where the file ends. */
+	if (!contents.empty() && contents.back() != '\n')
+		contents += '\n';
 	reader.text = std::move(contents);
 	reader.pos = 0;
 	reader.bol = true;
@@ -142,6 +146,7 @@ void scan_accept(const scan_match &m)
 	std::string_view head = scan_input().substr(0, m.head);
 	set_token(head);
 	reader.pos += m.head;
+	reader.bol_before_token = reader.bol;
 	reader.bol = !head.empty() && head.back() == '\n';
 }
 
@@ -152,6 +157,12 @@ void scan_less(size_t n)
 	reader.token.resize(n);
 	yytext = reader.token.data();
 	yyleng = static_cast<int>(n);
+}
+
+void scan_put_back_token()
+{
+	scan_less(0);
+	reader.bol = reader.bol_before_token;
 }
 
 void scan_unput_text(std::string_view text)
@@ -275,7 +286,7 @@ void set_input_file(char *file)
 		name = copy_string(file);
 		opened = fopen(file, "r");
 		if (!opened)
-			lerrsf(_("can't open %s"), file);
+			lerrsf_syserr(_("can't open %s"), file);
 	} else {
 		name = copy_string("<stdin>");
 		opened = stdin;

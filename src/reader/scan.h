@@ -69,6 +69,9 @@ void scan_accept(const scan_match &m);
 /* Keeps only the first n characters of the token; the rest is scanned
  * again.  Leaves the beginning-of-line state alone. */
 void scan_less(size_t n);
+/* Gives the whole token back, with the beginning-of-line state it was
+ * read in. */
+void scan_put_back_token();
 /* Puts text back in front of the remaining input. */
 void scan_unput(char c);
 void scan_unput_text(std::string_view text);

@@ -7,7 +7,9 @@
 // C comments (DISCARDED_COMMENT).
 //
 // Every construct that reports an error returns the token that closes it,
-// so that the grammar can resynchronise.
+// so that the grammar can resynchronise.  A construct cut short by the end
+// of its line leaves the newline to RULES, which counts it and ends the
+// rule line there, so the next line is read as a rule of its own.
 #include "scan.h"
 
 namespace {
@@ -132,7 +134,7 @@ int scan_repeat_count()
 	case REPEAT_NL:
 		synerr(_("missing }"));
 		scan_begin(RULES);
-		++linenum;
+		scan_put_back_token();
 		return '}';
 	default:
 		scan_bad_character();
@@ -173,7 +175,7 @@ int scan_quoted()
 	case QUOTED_NL:
 		synerr(_("missing quote"));
 		scan_begin(RULES);
-		++linenum;
+		scan_put_back_token();
 		return '"';
 	case QUOTED_ESCAPE:
 		return scan_escape_token();
@@ -279,6 +281,7 @@ int scan_class_body()
 	case BODY_BAD:
 		synerr(_("bad character class"));
 		scan_begin(RULES);
+		scan_put_back_token();
 		return ']';
 	case BODY_ESCAPE:
 		return scan_escape_token();
@@ -293,7 +296,9 @@ int scan_class_body()
 // ---------------------------------------------------------------------
 
 namespace {
-enum group_flag_rule { FLAGS_END = 1, FLAGS_OFF, FLAG_I, FLAG_S, FLAG_X, FLAGS_ANY };
+enum group_flag_rule {
+	FLAGS_END = 1, FLAGS_OFF, FLAG_I, FLAG_S, FLAG_X, FLAGS_NL, FLAGS_ANY
+};
 
 scan_match match_group_flags(std::string_view s, bool allow_minus)
 {
@@ -309,6 +314,8 @@ scan_match match_group_flags(std::string_view s, bool allow_minus)
 	offer(m, FLAG_S, m_char(s, 0, 's'));
 	// "x"
 	offer(m, FLAG_X, m_char(s, 0, 'x'));
+	// {nl}
+	offer(m, FLAGS_NL, m_nl(s, 0));
 	// .|\n
 	offer(m, FLAGS_ANY, 1);
 	return m;
@@ -331,6 +338,11 @@ void group_flags_action(int rule, int on)
 		break;
 	case FLAG_X:
 		sf_set_skip_ws(on);
+		break;
+	case FLAGS_NL:
+		synerr(_("missing ':' after the mode letters of '(?'"));
+		scan_begin(RULES);
+		scan_put_back_token();
 		break;
 	default:
 		scan_bad_character();

@@ -4,7 +4,7 @@
 // str_val), sctbl (start conditions, number in int_val) and ccltab
 // (bracket-expression texts, class number in int_val), and the start-
 // condition arrays scset, scbol, scxclu, sceof, scname (1..lastsc, capacity
-// current_max_scs).  Entries are never removed; a new entry goes to the
+// current_max_scs; one number per distinct name).  Entries are never removed; a new entry goes to the
 // head of its bucket chain.  A failed lookup yields one shared empty entry
 // (null name and string, 0 number) that callers only read.
 #include "vorndef.h"
@@ -98,14 +98,17 @@ void scextend()
 
 void scinstal(const char *str, int xcluflg)
 {
+	/* A second declaration is reported and ignored: giving it a number of
+	 * its own would define the condition twice in the scanner. */
+	if (sclookup(str) != 0) {
+		format_pinpoint_message(_("start condition %s declared twice"), str);
+		return;
+	}
 	if (++lastsc >= current_max_scs)
 		scextend();
 
-	/* A duplicate keeps its own number and slots; lookups by name keep
-	 * finding the first declaration. */
 	scname[lastsc] = copy_string(str);
-	if (addsym(scname[lastsc], nullptr, lastsc, sctbl, START_COND_HASH_SIZE))
-		format_pinpoint_message(_("start condition %s declared twice"), str);
+	addsym(scname[lastsc], nullptr, lastsc, sctbl, START_COND_HASH_SIZE);
 
 	scset[lastsc] = mkstate(EPSILON_SYMBOL);
 	scbol[lastsc] = mkstate(EPSILON_SYMBOL);

@@ -2,6 +2,8 @@
 // -w silencing warnings only, and the way each routine ends the run.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <string>
 
 #include "vorndef.h"
@@ -143,6 +145,8 @@ TEST_F(Diagnostics, DriverErrorsEndWithStatusOne)
 		 "vorn: Can't use -+ with -l option\n"},
 		{"lerrif", [] { lerrif("unknown -C option '%c'", 'z'); }, "vorn: unknown -C option 'z'\n"},
 		{"lerrsf", [] { lerrsf("could not create %s", "out.c"); }, "vorn: could not create out.c\n"},
+		{"lerrsf_syserr", [] { errno = EACCES; lerrsf_syserr("could not create %s", "out.c"); },
+		 "vorn: could not create out.c: Permission denied\n"},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.name);

@@ -500,14 +500,17 @@ TEST(ScanPatterns, BracketExpressionErrors)
 		  (std::vector<token>{section_end, op('['), code(TOK_CLASS_ALNUM), op(']'), nl}));
 	EXPECT_EQ(GetCapturedStderr(), "in.l:2: bad character class expression: [:foo:]\n");
 
+	/* A class or string cut short by the end of its line: the newline
+	 * still ends the rule line, and the next line is a rule of its own. */
 	CaptureStderr();
-	EXPECT_EQ(scan("%%\n[a-z\n"),
-		  (std::vector<token>{section_end, op('['), ch('a'), op('-'), ch('z'), op(']')}));
+	EXPECT_EQ(scan("%%\n[a-z\nb\n"),
+		  (std::vector<token>{section_end, op('['), ch('a'), op('-'), ch('z'), op(']'),
+				      nl, ch('b'), nl}));
 	EXPECT_EQ(GetCapturedStderr(), "in.l:2: bad character class\n");
 
 	CaptureStderr();
-	EXPECT_EQ(scan("%%\n\"ab\n"), (std::vector<token>{section_end, op('"'), ch('a'),
-							  ch('b'), op('"')}));
+	EXPECT_EQ(scan("%%\n\"ab\nb\n"), (std::vector<token>{section_end, op('"'), ch('a'),
+							     ch('b'), op('"'), nl, ch('b'), nl}));
 	EXPECT_EQ(GetCapturedStderr(), "in.l:2: missing quote\n");
 }
 
@@ -731,8 +734,9 @@ TEST(ScanActions, EndOfInput)
 		int sectnum;
 	} cases[] = {
 		{"%%\na {\n", "in.l:3: EOF encountered inside an action\n", 2},
-		{"%%\na \"x", "in.l:2: EOF encountered inside an action\n", 2},
-		{"%%\n(?i", "in.l:2: EOF encountered inside pattern\n", 2},
+		// the string ends with the line, and the action goes on
+		{"%%\na \"x", "in.l:3: EOF encountered inside an action\n", 2},
+		{"%%\n(?#i", "in.l:3: EOF encountered inside pattern\n", 2},
 		{"%%\n", "", 0},
 		{"%%\na\n", "", 2},
 	};
@@ -761,7 +765,8 @@ TEST(ScanActions, UserCodeIsCopied)
 	copied.resize(fread(copied.data(), 1, copied.size(), out));
 	fclose(out);
 	yyout = nullptr;
-	EXPECT_EQ(copied, "\nint " + qstart + "x" + qend + ";\nlast");
+	/* the last line gets the newline it lacked */
+	EXPECT_EQ(copied, "\nint " + qstart + "x" + qend + ";\nlast\n");
 }
 
 // ---------------------------------------------------------------------

@@ -157,19 +157,20 @@ TEST_F(SymTest, StartConditionsAreNumberedInOrder)
 	EXPECT_NE(scset[2], scbol[2]);
 }
 
-TEST_F(SymTest, DuplicateStartConditionIsReportedOnly)
+TEST_F(SymTest, DuplicateStartConditionIsReportedAndIgnored)
 {
 	scinstal("INITIAL", 0);
 	testing::internal::CaptureStderr();
-	for (const char *name : {"A", "B", "A"})
-		scinstal(name, 0);
+	for (const char *name : {"A", "B", "A", "INITIAL"})
+		scinstal(name, 1);
 	std::string err = testing::internal::GetCapturedStderr();
-	EXPECT_EQ(err, "spec.l:7: start condition A declared twice\n");
+	EXPECT_EQ(err, "spec.l:7: start condition A declared twice\n"
+		       "spec.l:7: start condition INITIAL declared twice\n");
 	EXPECT_EQ(syntaxerror, 0);
-	EXPECT_EQ(lastsc, 4);
+	EXPECT_EQ(lastsc, 3);
 	EXPECT_EQ(sclookup("A"), 2);
 	EXPECT_EQ(sclookup("B"), 3);
-	EXPECT_STREQ(scname[4], "A");
+	EXPECT_EQ(scxclu[1], 0);
 }
 
 TEST_F(SymTest, FortiethConditionGrowsArrays)

@@ -46,7 +46,7 @@ check iteration_zero 1 '%%%%\na{0}\nb{0,}\n' \
 	'spec.l:3: iteration value must be positive'
 check bad_iteration 1 '%%%%\na{4,2}\nb{0,0}\n' \
 	'spec.l:2: bad iteration values' 'spec.l:3: bad iteration values'
-check undeclared_sc 0 '%%%%\n<B>x\n' \
+check undeclared_sc 1 '%%%%\n<B>x\n' \
 	'spec.l:2: undeclared start condition B'
 check negative_range 1 '%%%%\n[z-a]\n' \
 	'spec.l:2: negative range in character class'

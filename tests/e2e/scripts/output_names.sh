@@ -62,9 +62,9 @@ expect_failure() {
 	[ ! -e "$leftover" ] || fail "$*: $leftover left behind"
 }
 
-expect_failure "could not create nodir/out.c" nodir/out.c -o nodir/out.c
-expect_failure "can't open skeleton file nosuch.skl" lex.yy.c -S nosuch.skl
-expect_failure "could not create nodir/t.tables" lex.yy.c -S tiny.skl --tables-file=nodir/t.tables
+expect_failure "could not create nodir/out.c: No such file or directory" nodir/out.c -o nodir/out.c
+expect_failure "can't open skeleton file nosuch.skl: No such file or directory" lex.yy.c -S nosuch.skl
+expect_failure "could not create nodir/t.tables: No such file or directory" lex.yy.c -S tiny.skl --tables-file=nodir/t.tables
 
 # the default tables file name carries the prefix
 rm -f lex.*

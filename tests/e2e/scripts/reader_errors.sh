@@ -85,26 +85,26 @@ check bad_sc_character 1 '' '%%s A\n%%%%\n<A.B>x\n' \
 check bad_repeat_character 1 '' '%%%%\na{2x}\n' \
 	"spec.l:2: bad character inside {}'s\nspec.l:2: unrecognized rule\nspec.l:2: unrecognized rule\nspec.l:2: unrecognized rule\n"
 check missing_brace 1 '' '%%%%\na{2\nb\n' \
-	'spec.l:2: missing }\nspec.l:3: unrecognized rule\nspec.l:3: unrecognized rule\nspec.l:3: unrecognized rule\n'
+	'spec.l:2: missing }\nspec.l:2: unrecognized rule\nspec.l:2: unrecognized rule\n'
 check missing_quote 1 '' '%%%%\n"ab\nb\n' 'spec.l:2: missing quote\n'
 check bad_class_expression 1 '' '%%%%\n[[:foo:]]\n' 'spec.l:2: bad character class expression: [:foo:]\n'
 check unterminated_class 1 '' '%%%%\n[a-z\nb\n' 'spec.l:2: bad character class\n'
 check unterminated_group_flags 1 '' '%%%%\n(?i' \
-	'spec.l:2: EOF encountered inside pattern\nspec.l:2: unrecognized rule\nspec.l:2: fatal parse error\n'
+	"spec.l:2: missing ':' after the mode letters of '(?'\nspec.l:2: unrecognized rule\n"
 check unterminated_group_comment 1 '' '%%%%\n(?#abc\n' 'spec.l:3: EOF encountered inside pattern\n'
 check unterminated_pattern_comment 1 '' '%%%%\n(?x: a /* b' \
-	'spec.l:2: EOF encountered inside an action\nspec.l:2: unrecognized rule\nspec.l:2: fatal parse error\n'
+	'spec.l:3: EOF encountered inside an action\nspec.l:3: unrecognized rule\nspec.l:3: fatal parse error\n'
 
 # ---- actions --------------------------------------------------------------
 check unterminated_action 1 '' '%%%%\na\t{ x;\n' 'spec.l:3: EOF encountered inside an action\n'
 check unterminated_action_comment 1 '' '%%%%\na\t{ /* x\n' 'spec.l:3: EOF encountered inside an action\n'
-check unterminated_action_string 1 '' '%%%%\nx\tputs("a' 'spec.l:2: EOF encountered inside an action\n'
+check unterminated_action_string 1 '' '%%%%\nx\tputs("a' 'spec.l:3: EOF encountered inside an action\n'
 
 # ---- grammar --------------------------------------------------------------
 # (error recovery reports once per token it discards)
 check unrecognized_rule 1 '' '%%%%\na\tx;\n)b\ty;\n' \
 	'spec.l:3: unrecognized rule\nspec.l:3: unrecognized rule\nspec.l:3: unrecognized rule\n'
-check undeclared_sc 0 '' '%%%%\n<B>x\n' 'spec.l:2: undeclared start condition B\n'
+check undeclared_sc 1 '' '%%%%\n<B>x\n' 'spec.l:2: undeclared start condition B\n'
 check sc_twice 0 '' '%%s A\n%%%%\n<A,A>x\n' 'spec.l:3: warning, <A> specified twice\n'
 check multiple_eof 0 '' '%%%%\n<<EOF>>\tx;\n<INITIAL><<EOF>>\ty;\n' \
 	'spec.l:3: multiple <<EOF>> rules for start condition INITIAL\n'
@@ -122,7 +122,7 @@ check unmatchable_rule 0 '' '%%%%\na\tx;\na\ty;\n' 'spec.l:3: warning, rule cann
 
 # Several errors in one file: all reported, each with its own line.
 check many_errors 1 '' '@\n%%top\nDIGIT\n%%q\n%%\n%%%%\n[z-a]\na{0}\nb{4,2}\n<A>c\n"q\n' \
-	"spec.l:1: bad character: @\nspec.l:2: malformed '%%top' directive\nspec.l:3: incomplete name definition\nspec.l:4: unrecognized '%%' directive\nspec.l:5: unrecognized '%%' directive\nspec.l:7: negative range in character class\nspec.l:8: iteration value must be positive\nspec.l:9: bad iteration values\nspec.l:10: undeclared start condition A\nspec.l:11: missing quote\nspec.l:12: unrecognized rule\nspec.l:12: fatal parse error\n"
+	"spec.l:1: bad character: @\nspec.l:2: malformed '%%top' directive\nspec.l:3: incomplete name definition\nspec.l:4: unrecognized '%%' directive\nspec.l:5: unrecognized '%%' directive\nspec.l:7: negative range in character class\nspec.l:8: iteration value must be positive\nspec.l:9: bad iteration values\nspec.l:10: undeclared start condition A\nspec.l:11: missing quote\n"
 
 # -w: warnings go, errors and plain messages stay.
 mixed='%%s A\n%%%%\n<A,A>x\t|\ny/z\t;\n<B>q\n[z-a]\n'
@@ -138,7 +138,7 @@ name=missing_file
 rm -f out.c
 ./vorn -o out.c no-such.l >stdout.txt 2>err.txt
 [ "$?" -eq 1 ] || fail "$name: exit code not 1"
-[ "$(cat err.txt)" = "vorn: can't open no-such.l" ] || fail "$name: $(cat err.txt)"
+[ "$(cat err.txt)" = "vorn: can't open no-such.l: No such file or directory" ] || fail "$name: $(cat err.txt)"
 [ ! -e out.c ] || fail "$name: created out.c"
 
 # Standard input is named <stdin>, read with or without "-".
