@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Fatal run-time errors of generated scanners, in C, reentrant C and C++:
 # the message alone on standard error and exit status 2, after the output
-# of the actions that ran before.  Popping an empty start-condition stack,
-# a token that fills the buffer of a REJECT scanner, and unput beyond the
-# room before the text.
+# of the actions that ran before.  Popping or reading the top of an empty
+# start-condition stack, a token that fills the buffer of a REJECT scanner,
+# and unput beyond the room before the text.
 set -u
 vorn=$1 work=$2
 inc="-I${VORN_SOURCE_DIR:-$(cd "$(dirname "$0")/../../.." && pwd)}/include"
@@ -27,6 +27,7 @@ printf '%s\n%s\n' "$prologue" '%option noyywrap stack
 %%
 <*>"("	{ printf("push "); yy_push_state(IN SCANNER_ARG); }
 <*>")"	{ printf("pop "); yy_pop_state(SCANNER_ONLY_ARG); }
+<*>"?"	{ printf("top "); printf("%d ", yy_top_state(SCANNER_ONLY_ARG)); }
 <*>.|\n	;' >underflow.l
 
 printf '%s\n%s\n' "$prologue" '%option noyywrap
@@ -55,9 +56,12 @@ check() {
 		reentrant) vopts=-R ;;
 		cxx) vopts=-+ cc="g++ -std=c++17 -x c++" drv="-x none cxx.cc" ;;
 		esac
-		"$vorn" $vopts -o $tag.c $spec 2>vorn.err || { fail "$tag: vorn: $(cat vorn.err)"; continue; }
-		$cc -Wall $cflags $inc $tag.c $drv -o $tag 2>cc.err ||
-			{ fail "$tag: compile: $(head -5 cc.err)"; continue; }
+		# A scanner already built for an earlier check is run again.
+		if [ ! -x $tag ]; then
+			"$vorn" $vopts -o $tag.c $spec 2>vorn.err || { fail "$tag: vorn: $(cat vorn.err)"; continue; }
+			$cc -Wall $cflags $inc $tag.c $drv -o $tag 2>cc.err ||
+				{ fail "$tag: compile: $(head -5 cc.err)"; continue; }
+		fi
 		printf '%s' "$input" | ./$tag >out.txt 2>err.txt
 		local st=$?
 		[ $st -eq 2 ] || fail "$tag: exit status $st, expected 2"
@@ -67,6 +71,9 @@ check() {
 }
 
 check underflow.l '(()))' 'push push pop pop pop ' 'start-condition stack underflow'
+# yy_top_state on a stack that was never used, and on one emptied again.
+check underflow.l '?' 'top ' 'start-condition stack underflow'
+check underflow.l '(?)?' 'push top 0 pop top ' 'start-condition stack underflow'
 check reject.l "$(printf 'a%.0s' {1..100})" '' \
 	"input buffer overflow, can't enlarge buffer because scanner uses REJECT" -DYY_BUF_SIZE=16
 check pushback.l 'a' 'a ' 'vorn scanner push-back overflow' -DYY_BUF_SIZE=16
