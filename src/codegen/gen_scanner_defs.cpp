@@ -196,7 +196,9 @@ void gen_yytext_definitions()
 		outn("#endif\n");
 		if (!reentrant) {
 			outn("char yytext[YYLMAX];");
-			outn("char *yytext_ptr;");
+			/* Where the match starts in the buffer: internal, so that
+			 * scanners with different prefixes link together. */
+			outn("static char *yytext_ptr;");
 		}
 	} else if (!reentrant) {
 		outn("char *yytext;");

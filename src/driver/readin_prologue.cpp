@@ -49,17 +49,30 @@ static void write_standard_streams()
 		outn(yy_nostdinit);
 }
 
+/* The member functions defined here belong to the scanner file alone: a
+ * header included by several files only declares. */
 static void write_cplusplus_glue()
 {
 	outn("\n#include <VornLexer.h>");
+	header_guard_open();
 	if (!do_yywrap)
 		outn("\nint yyVornLexer::yywrap() { return 1; }");
-	if (yyclass) {
+	if (yyclass)
 		write_lines({"int yyVornLexer::yylex()", "\t{",
 			     "\tLexerError( \"yyVornLexer::yylex invoked but %option yyclass used\" );",
 			     "\treturn 0;", "\t}"});
+	header_guard_close();
+	if (yyclass)
 		out_str("\n#define YY_DECL int %s::yylex()\n", yyclass);
-	}
+}
+
+/* yytext_ptr, where the match starts in the buffer, is the scanner's own
+ * and stays out of the header. */
+static void write_yytext_ptr()
+{
+	header_guard_open();
+	outn(reentrant ? "#define yytext_ptr yytext_r" : "#define yytext_ptr yytext");
+	header_guard_close();
 }
 
 static void write_yytext_declaration()
@@ -67,11 +80,10 @@ static void write_yytext_declaration()
 	if (yytext_is_array) {
 		if (!reentrant)
 			outn("extern char yytext[];\n");
-	} else if (reentrant) {
-		outn("#define yytext_ptr yytext_r");
 	} else {
-		outn("extern char *yytext;");
-		outn("#define yytext_ptr yytext");
+		if (!reentrant)
+			outn("extern char *yytext;");
+		write_yytext_ptr();
 	}
 	if (yyclass)
 		vornerror(_("%option yyclass only meaningful for C++ scanners"));
@@ -89,7 +101,9 @@ void write_prologue_definitions()
 	header_guard_close();
 
 	if (C_plus_plus) {
+		header_guard_open();
 		outn("#define yytext_ptr yytext");
+		header_guard_close();
 		if (interactive)
 			outn("#define YY_INTERACTIVE");
 	} else {

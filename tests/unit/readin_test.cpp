@@ -53,7 +53,7 @@ TEST(Prologue, DefaultCScanner)
 	EXPECT_EQ(prologue(), guarded("typedef unsigned char YY_CHAR;\n") +
 				      guarded("FILE *yyin = (FILE *) 0, *yyout = (FILE *) 0;\n") +
 				      guarded("typedef int yy_state_type;\n") + yylineno_lines +
-				      "extern char *yytext;\n#define yytext_ptr yytext\n");
+				      "extern char *yytext;\n" + guarded("#define yytext_ptr yytext\n"));
 }
 
 TEST(Prologue, SevenBitFastNoYywrapDebugLexCompatArray)
@@ -81,7 +81,7 @@ TEST(Prologue, ReentrantStreams)
 	EXPECT_EQ(prologue(), "\n#define yywrap(yyscanner) 1\n#define YY_SKIP_YYWRAP\n" +
 				      guarded("typedef unsigned char YY_CHAR;\n") + guarded("") +
 				      guarded("typedef int yy_state_type;\n") +
-				      "#define yytext_ptr yytext_r\n");
+				      guarded("#define yytext_ptr yytext_r\n"));
 
 	do_yywrap = 1;
 	do_stdinit = 1;
@@ -107,12 +107,12 @@ TEST(Prologue, CplusplusWithYyclass)
 	yyclass = class_x;
 	EXPECT_EQ(prologue(),
 		  "#define YY_SKIP_YYWRAP\n" + guarded("typedef unsigned char YY_CHAR;\n") +
-			  "#define yytext_ptr yytext\n#define YY_INTERACTIVE\n" + guarded("") +
-			  "\n#include <VornLexer.h>\n"
-			  "\nint yyVornLexer::yywrap() { return 1; }\n"
-			  "int yyVornLexer::yylex()\n\t{\n"
-			  "\tLexerError( \"yyVornLexer::yylex invoked but %option yyclass used\" );\n"
-			  "\treturn 0;\n\t}\n"
+			  guarded("#define yytext_ptr yytext\n") + "#define YY_INTERACTIVE\n" + guarded("") +
+			  "\n#include <VornLexer.h>\n" +
+			  guarded("\nint yyVornLexer::yywrap() { return 1; }\n"
+				  "int yyVornLexer::yylex()\n\t{\n"
+				  "\tLexerError( \"yyVornLexer::yylex invoked but %option yyclass used\" );\n"
+				  "\treturn 0;\n\t}\n") +
 			  "\n#define YY_DECL int X::yylex()\n");
 	yyclass = nullptr;
 }

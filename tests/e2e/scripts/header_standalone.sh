@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A generated header compiles on its own, included by a file that includes
 # nothing else, as C and as C++ (C++ scanners: as C++), without warnings.
+# It only declares: a file that includes it defines no symbol, so that any
+# number of files may include it.
 # Its start conditions are visible under YY_HEADER_EXPORT_START_CONDITIONS
 # with their numbers, and absent otherwise.
 set -u
@@ -57,8 +59,13 @@ check() {
 			else
 				cp ../$kind.in $kind.$lang
 			fi
-			$cc -Wall -Wextra -Werror -DYYSTYPE=int $inc -c $kind.$lang -o $kind.o 2>cc.err ||
+			if ! $cc -Wall -Wextra -Werror -DYYSTYPE=int $inc -c $kind.$lang -o $kind.o 2>cc.err; then
 				fail "$name: $kind.$lang: $(head -5 cc.err)"
+				continue
+			fi
+			# Weak and unique symbols are merged at link time.
+			nm -gC --defined-only $kind.o | grep -v ' [VWu] ' >defined.txt
+			[ -s defined.txt ] && fail "$name: $kind.$lang defines $(head -3 defined.txt)"
 		done
 	done
 	cd ..
@@ -70,6 +77,7 @@ check bison "c cc" -R --bison-bridge
 check prefix "c cc" -P foo
 check lineno "c cc" --yylineno
 check cxx cc -+
+check cxx-yyclass cc -+ --yyclass=Foo
 check cxx-prefix cc -+ -P foo
 
 [ $failures -eq 0 ] || exit 1

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Two scanners with different prefixes link into one program, and one file
+# can include both of their headers: every global name a scanner defines
+# carries its prefix, and neither header redefines anything of the other.
+# In C (%array and pointer yytext, where the names differ most) and -R.
+set -u
+vorn=$1 work=$2
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 2
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+cat >spec.l <<'SPEC'
+%{
+#include <stdio.h>
+%}
+%option noyywrap
+%%
+[a-z]+		printf("<%s>", yytext);
+.|\n		;
+SPEC
+
+cat >plain.c <<'SRC'
+#include <stdio.h>
+#include "aa.h"
+#include "bb.h"
+int main(void)
+{
+	YY_BUFFER_STATE a = aa_scan_string("one two");
+	YY_BUFFER_STATE b = bb_scan_string("three");
+	printf("%d ", aalex());
+	printf("%d\n", bblex());
+	aa_delete_buffer(a);
+	bb_delete_buffer(b);
+	return 0;
+}
+SRC
+
+cat >reentrant.c <<'SRC'
+#include <stdio.h>
+#include "aa.h"
+#include "bb.h"
+int main(void)
+{
+	yyscan_t a, b;
+	aalex_init(&a);
+	bblex_init(&b);
+	aa_scan_string("one two", a);
+	bb_scan_string("three", b);
+	printf("%d ", aalex(a));
+	printf("%d\n", bblex(b));
+	aalex_destroy(a);
+	bblex_destroy(b);
+	return 0;
+}
+SRC
+
+# check NAME DRIVER VORN-OPTIONS...
+check() {
+	local name=$1 driver=$2 p
+	shift 2
+	mkdir -p "$name" && cd "$name" || exit 2
+	for p in aa bb; do
+		"$vorn" "$@" -P $p --header-file=$p.h -o $p.c ../spec.l 2>vorn.err ||
+			{ fail "$name: vorn -P $p: $(head -3 vorn.err)"; cd ..; return; }
+	done
+	if ! gcc -std=c99 -Wall -Wextra -Werror aa.c bb.c ../$driver.c -I. -o two 2>cc.err; then
+		fail "$name: $(head -5 cc.err)"
+	elif [ "$(./two)" != "<one><two>0 <three>0" ]; then
+		fail "$name: printed $(./two)"
+	fi
+	cd ..
+}
+
+check pointer plain
+check array plain --array
+check reentrant reentrant -R
+check reentrant-array reentrant -R --array
+
+[ $failures -eq 0 ] || exit 1
+echo ok
