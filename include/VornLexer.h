@@ -24,11 +24,15 @@
 #define VORN_LEXER_BASE_H
 
 #include <cstddef>
+#include <cstdio>
 #include <iostream>
 
 extern "C++" {
 
 struct yy_buffer_state;
+struct yytbl_hdr;
+struct yytbl_reader;
+struct yytbl_dmap;
 typedef int yy_state_type;
 
 class VornLexer {
@@ -110,6 +114,13 @@ public:
 	// nonzero means that there is no more input.
 	virtual int yywrap();
 
+	// A scanner generated with --tables-file loads its tables from fp
+	// before it scans: 0 on success, -1 on failure.  The tables belong to
+	// the scanner's source file, so one load serves every object of the
+	// class; yytables_destroy, also called by the destructor, frees them.
+	int yytables_fload( std::FILE* fp );
+	int yytables_destroy();
+
 protected:
 	// The input and output of the scanner; override to read or write
 	// anything else.
@@ -128,6 +139,11 @@ protected:
 	void yy_push_state( int new_state );
 	void yy_pop_state();
 	int yy_top_state();
+
+	// The tables loader (--tables-file).
+	int yytbl_hdr_read( yytbl_hdr* th, yytbl_reader* rd );
+	int yytbl_data_load( yytbl_dmap* dmap, yytbl_reader* rd, unsigned int ssize );
+	int yytbl_fload( std::FILE* fp, const char* key );
 
 	yy_state_type yy_get_previous_state();
 	yy_state_type yy_try_NUL_trans( yy_state_type current_state );

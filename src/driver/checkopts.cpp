@@ -79,9 +79,6 @@ static void check_cplusplus_options()
 		vornerror(_("Options -+ and --reentrant are mutually exclusive."));
 	if (bison_bridge_lval)
 		vornerror(_("bison bridge not supported for the C++ scanner."));
-	/* The skeleton has the tables loader for C scanners only. */
-	if (tablesext)
-		vornerror(_("Can't use --tables-file with -+"));
 }
 
 /* With classes on, every character starts in one class, linked both ways;

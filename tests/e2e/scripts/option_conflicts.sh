@@ -40,15 +40,10 @@ conflict "-Cf and -CF are mutually exclusive" -f -F
 conflict "Can't use -+ with -CF option" -+ -CF
 conflict "Options -+ and --reentrant are mutually exclusive." -+ --reentrant
 conflict "bison bridge not supported for the C++ scanner." -+ --bison-bridge
-conflict "Can't use --tables-file with -+" -+ --tables-file
-conflict "Can't use --tables-file with -+" -+ --tables-file=t.tables
-[ ! -e t.tables ] && [ ! -e lex.yy.tables ] || fail "-+ --tables-file: left a tables file"
 
 # the same conflicts from %option lines
 printf '%%option c++ reentrant\n%%%%\na\t;\n' >opt.l
 conflict "Options -+ and --reentrant are mutually exclusive." -S tiny.skl opt.l
-printf '%%option c++ tables-file="t.tables"\n%%%%\na\t;\n' >opt.l
-conflict "Can't use --tables-file with -+" -S tiny.skl opt.l
 
 # -F alone resolves interactive to 0 without complaint
 rm -f lex.yy.c

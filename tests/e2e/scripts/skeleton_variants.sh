@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The built-in skeleton in every variant vorn accepts (C, reentrant or not,
-# bison bridge or not, tables file or not; C++): vorn succeeds without an
-# internal error, the m4 stage leaves no m4 name in the scanner or the
-# header, and the scanner compiles.  The C++ combinations the option checks
+# bison bridge or not, tables file or not; C++ with or without a tables
+# file): vorn succeeds without an internal error, the m4 stage leaves no m4
+# name in the scanner or the header, and the scanner compiles.  The C++ combinations the option checks
 # refuse are refused; the skeleton processor itself is run on those by the
 # unit tests.
 set -u
@@ -63,6 +63,7 @@ for r in "" -R; do
 	done
 done
 check cxx scan.cc -+
+check cxx-tables scan.cc -+ --tables-file=scan.tables
 # other switches the skeleton and the m4 stage act on
 check prefix-lineno scan.c -P foo --yylineno
 check reentrant-array scan.c -R --array --yylineno
@@ -70,7 +71,7 @@ check debug-all scan.c -d -R --bison-locations --tables-file=scan.tables
 check old-style scan.c --noansi-definitions --noansi-prototypes
 check cxx-prefix scan.cc -+ -P foo --yylineno -d
 
-for refused in -R --bison-bridge --tables-file; do
+for refused in -R --bison-bridge; do
 	"$vorn" -+ $refused -o x.cc spec.l >/dev/null 2>err.txt && fail "-+ $refused accepted"
 	! grep -q 'peek attempt' err.txt || fail "-+ $refused: $(cat err.txt)"
 done

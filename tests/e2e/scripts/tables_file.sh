@@ -3,7 +3,9 @@
 # the file prints the same as the scanner with the tables compiled in, also
 # under --tables-verify (tables in both places, compared while loading) and
 # -d (the rule-line table stays in the source).  The declarations of a
-# file-only scanner are null pointers.
+# file-only scanner are null pointers.  A C++ scanner class loads its
+# tables through a member and frees them in its destructor: compressed and
+# full tables, loaded and verified (the first under ASan).
 # usage: tables_file.sh VORN WORKDIR
 set -u
 vorn=$1 work=$2
@@ -36,5 +38,20 @@ for mode in "" -Cf -CF -C -Ce -Cm -Cfe -CFe -Ca -I -B; do
 		./scan lex.yy.tables <input >got.txt 2>run.err || fail "$tag: scanner failed: $(cat run.err)"
 		cmp -s want.txt got.txt || fail "$tag: output differs: $(diff want.txt got.txt | head -20)"
 	done
+done
+
+inc="-I${VORN_SOURCE_DIR:-$(cd "$lib/../../.." && pwd)}/include"
+for run in "" "-Cf" "--tables-verify"; do
+	tag="c++${run:- default}"
+	rm -f scan.cc lex.yy.tables
+	"$vorn" -+ $run --tables-file=lex.yy.tables -o scan.cc spec.l 2>err.txt ||
+		fail "$tag: vorn failed: $(cat err.txt)"
+	# The sanitizers triple the compile time: once is enough.
+	san=""
+	[ -z "$run" ] && san="-fsanitize=address,undefined -fno-sanitize-recover=all"
+	${CXX:-g++} -Wall -Wextra -Werror $san $inc -DLOAD_TABLES -o scan scan.cc 2>cc.txt ||
+		fail "$tag: compile failed: $(head -20 cc.txt)"
+	./scan lex.yy.tables <input >got.txt 2>run.err || fail "$tag: scanner failed: $(cat run.err)"
+	cmp -s want.txt got.txt || fail "$tag: output differs: $(diff want.txt got.txt | head -20)"
 done
 exit 0
