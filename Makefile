@@ -26,12 +26,12 @@ check: build
 	cmake --build $(SANBUILD) -j $(JOBS) --target vorn vorn_runtime
 	@# The cases only generate here and must match the plain build's output
 	@# (their scanners were compiled and run above); warnings.sh compiles
-	@# what the cases generate, and install_package and autotools test the
+	@# what the cases generate, and install_package, autotools and manual test the
 	@# installed package, not the generator.
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	VORN_E2E_REFERENCE=$(abspath $(BUILD))/vorn \
 		ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS) -R '^e2e[.]' \
-		-E '^e2e[.](install_package|autotools|warnings)$$'
+		-E '^e2e[.](install_package|autotools|manual|warnings)$$'
 
 # The demo needs only the generator itself.
 demo: deps $(BUILD)/build.ninja

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs vorn with its POSIX names into a scratch prefix, then configures,
-# builds and checks a small autoconf/automake project (a bison parser with a
-# lex scanner and a C++ scanner class, both through ylwrap): once with the
-# POSIX names, which autoconf's lex check must find with no settings, up to
-# `make distcheck`; and once with LEX=vorn LEXLIB=-lvorn.
+# builds and checks the autoconf/automake project of the user manual (a bison
+# parser with a lex scanner and a C++ scanner class, both through ylwrap):
+# once with the POSIX names, which autoconf's lex check must find with no
+# settings, up to `make distcheck`; and once with LEX=vorn LEXLIB=-lvorn.
 # usage: autotools.sh VORN WORKDIR
 set -eu
 vorn=$1 work=$2
@@ -20,8 +20,10 @@ cmake --install "$build_dir" --prefix "$prefix" --component lex-names >>"$work/i
 libdir=$(dirname "$(find "$prefix" -name libl.a | head -1)")
 [ "$libdir" != . ] || fail "libl.a not installed"
 
-src=$work/src
-cp -R "$VORN_SOURCE_DIR/tests/e2e/autotools" "$src"
+awk -v out="$work/manual" -f "$(dirname "$0")/../lib/manual_extract.awk" "$VORN_SOURCE_DIR"/doc/manual*.md
+src=$work/manual/autotools
+[ -f "$src/configure.ac" ] || fail "the manual has no autotools example"
+chmod +x "$src/check-programs.sh"
 (cd "$src" && autoreconf -i) >"$work/autoreconf.log" 2>&1 || show autoreconf "$work/autoreconf.log"
 
 export PATH="$prefix/bin:$PATH" CPPFLAGS="-I$prefix/include" LDFLAGS="-L$libdir"

@@ -8,7 +8,7 @@ build_dir=$(dirname "$vorn")
 rm -rf "$work" && mkdir -p "$work"
 prefix=$work/prefix
 cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log"
-for f in bin/vorn include/VornLexer.h share/man/man1/vorn.1; do
+for f in bin/vorn include/VornLexer.h share/man/man1/vorn.1 share/doc/vorn/manual.md; do
 	[ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 # The POSIX names are installed only on request.
