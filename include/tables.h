@@ -5,7 +5,8 @@
 // (yytbl_data_init, 32-bit elements, heap td_data), narrows it with
 // yytbl_data_compress, writes it with yytbl_data_fwrite and frees it with
 // yytbl_data_destroy.  After every record the header's th_ssize holds the
-// size of the file so far.
+// size of the file so far.  The driver closes the file with
+// yytbl_writer_close once the run has succeeded.
 #ifndef TABLES_H
 #define TABLES_H
 
@@ -18,11 +19,14 @@ struct yytbl_writer {
 	FILE *out;               /* the open tables file */
 	uint32_t total_written;  /* bytes from the start of the file so far */
 	fpos_t th_ssize_pos;     /* where the header's th_ssize field lies */
+	const char *name;        /* the file's name, for messages */
 };
 
 extern struct yytbl_writer tableswr;
 
-int yytbl_writer_init(struct yytbl_writer *wr, FILE *out);
+int yytbl_writer_init(struct yytbl_writer *wr, FILE *out, const char *name);
+/* Flushes and closes the file; 0, or -1 when any write to it failed. */
+int yytbl_writer_close(struct yytbl_writer *wr);
 int yytbl_hdr_init(struct yytbl_hdr *th, const char *version_str, const char *name);
 int yytbl_hdr_fwrite(struct yytbl_writer *wr, const struct yytbl_hdr *th);
 

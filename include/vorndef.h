@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include <regex.h>
+#include <sys/types.h>
 
 #include "config.h"
 
@@ -164,6 +165,31 @@ void write_statistics();
  * options, opens the output file and starts the filter chain, writes the
  * opening text and the skeleton's first section. */
 void check_options();
+
+/* Output files (output_file.cpp).  A regular file is written under a
+ * temporary name beside it and renamed onto its name when the run has
+ * succeeded; anything else is written straight through and never removed. */
+struct output_file {
+	char *name;    /* as the user named it, for messages; null while unused */
+	char *target;  /* the file the temporary one replaces */
+	char *temp;    /* the temporary file; null when written straight through */
+	pid_t owner;   /* the process that opened it, the only one that may
+			* commit or discard it */
+};
+extern struct output_file scanner_output, header_output, tables_output;
+extern int header_fd;  /* the header file, open until the header tee has a copy; else -1 */
+
+/* The specification files named on the command line (none: standard input). */
+void note_input_files(char **files, int count);
+/* Ends the run if name is the same file as an input or the skeleton file. */
+void refuse_input_as_output(const char *name);
+/* Opens of for writing under name; the descriptor (close-on-exec), or -1. */
+int output_file_open(struct output_file *of, const char *name);
+/* Renames every temporary file of this process onto its name; the name of
+ * the first that could not be renamed, or null. */
+const char *commit_output_files();
+/* Removes every temporary file of this process. */
+void discard_output_files();
 
 // ======================================================================
 // Reader: input scanner and token stream
@@ -638,21 +664,40 @@ struct filter {
 	int argc;                             /* entries of argv before the null */
 	const char **argv;
 	struct filter *next;
+	pid_t pid;    /* the stage's process, if this process started it; else 0 */
+	int status;   /* its wait status once reaped */
 };
 
 extern struct filter *output_chain;  /* header tee -> m4 -P -> line-directive fixer */
+/* The file the line-directive filter of this process writes, for its
+ * messages, when that is not the scanner file (set by the header tee). */
+extern const char *linedir_file_name;
+
+/* The exit code of a child in which an external program could not be started. */
+constexpr int FILTER_EXEC_FAILED = 127;
 
 struct filter *filter_create_ext(struct filter *chain, const char *cmd, ...);
 struct filter *filter_create_int(struct filter *chain,
 				 int (*filter_func)(struct filter *), void *extra);
 bool filter_apply_chain(struct filter *chain);
 int filter_truncate(struct filter *chain, int max_len);
+/* Sends SIGTERM to every stage this process started (safe in a signal handler). */
+void filter_stop_chain(struct filter *chain);
+/* Reaps every child of this process; with report, tells each failure of a
+ * stage that no stage has told yet.  True when every child succeeded. */
+bool filter_wait_chain(struct filter *chain, bool report);
 int filter_tee_header(struct filter *chain);
 int filter_fix_linedirs(struct filter *chain);
 /* The work of the two in-process filters on explicit streams; the filter
  * functions run them on stdin and stdout, the unit tests on files.
- * to_h is null when no header is written. */
-void tee_header_streams(FILE *in, FILE *to_c, FILE *to_h, const char *headername);
+ * to_h is null when no header is written.  The tee stops at the first
+ * failed write to the scanner stream and stops writing a header stream
+ * whose write failed; it returns the errno of each stream's first failed
+ * write, 0 for none. */
+struct tee_errors {
+	int scanner, header;
+};
+struct tee_errors tee_header_streams(FILE *in, FILE *to_c, FILE *to_h, const char *headername);
 void fix_linedirs_stream(FILE *in, FILE *out);
 
 /* Compiled once by vorn_init_regex, before any filter process is forked. */

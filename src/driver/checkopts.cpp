@@ -3,21 +3,28 @@
 // check_options runs once, when the grammar reaches the "%%" that ends the
 // definitions section, so every %option line has been applied.  In a
 // fixed order it rejects contradictory settings (only the first conflict
-// is reported), resolves csize and interactive when they are still -1,
-// lays out the equivalence-class lists, opens the output file on standard
-// output, starts the output filter chain, opens the tables file and the
-// skeleton file, and writes the opening text of the scanner followed by
+// is reported) and a prefix that cannot start an identifier, resolves
+// csize and interactive when they are still -1, lays out the
+// equivalence-class lists, refuses outputs that are inputs, opens the
+// output file on standard output and the header file, starts the output
+// filter chain, opens the tables file and the skeleton file, and writes the opening text of the scanner followed by
 // the skeleton's first section.  From then on standard output is the pipe
 // into the filter chain.
 //
-// Owns skelfile (the -S skeleton stream, null for the built-in skeleton)
-// and the file-static outfile_path, which holds the default output name.
+// Owns skelfile (the -S skeleton stream, null for the built-in skeleton),
+// header_fd (the header file, open from here until the header tee has its
+// own copy) and the file-static outfile_path, which holds the default
+// output name.
+#include <unistd.h>
+
 #include "tables.h"
 #include "vorndef.h"
 
 FILE *skelfile = nullptr;
+int header_fd = -1;
 
 static char outfile_path[MAXLINE];
+static char *formed_tables_name;  /* the default tables file name, if formed */
 static const char outfile_template[] = "lex.%s.%s";
 static const char tablesfile_template[] = "lex.%s.tables";
 
@@ -110,18 +117,72 @@ static void define_function_style_macros()
 		buf_m4_define(&m4defs_buf, "M4_EXTRA_TYPE_DEFS", extra_type);
 }
 
-static void open_output_file()
+/* Only a name every scanner identifier can start with: the prefix is
+ * glued to "lex", "text", "_create_buffer" and the rest.  The empty
+ * prefix is one. */
+static void check_prefix()
 {
-	if (use_stdout)
-		return;
-	if (!did_outfilename) {
+	for (const char *p = prefix; *p; ++p) {
+		bool letter = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || *p == '_';
+		bool digit = *p >= '0' && *p <= '9';
+		if (!letter && !(digit && p != prefix))
+			lerrsf(_("prefix \"%s\" is not a C identifier"), prefix);
+	}
+}
+
+static char *default_tables_file_name()
+{
+	size_t len = strlen(prefix) + strlen(tablesfile_template) + 2;
+	char *name = static_cast<char *>(allocate_array(static_cast<int>(len), 1));
+	zero_out(name, len);
+	snprintf(name, len, tablesfile_template, prefix);
+	return name;
+}
+
+/* Forms the default names, then makes sure that no output is one of the
+ * inputs before anything is written. */
+static void name_output_files()
+{
+	if (!use_stdout && !did_outfilename) {
 		snprintf(outfile_path, sizeof outfile_path, outfile_template, prefix,
 			 C_plus_plus ? "cc" : "c");
 		outfilename = outfile_path;
 	}
-	if (!freopen(outfilename, "w+", stdout))
+	if (tablesext && !tablesfilename)
+		tablesfilename = formed_tables_name = default_tables_file_name();
+
+	if (!use_stdout)
+		refuse_input_as_output(outfilename);
+	refuse_input_as_output(headerfilename);
+	if (tablesext)
+		refuse_input_as_output(tablesfilename);
+}
+
+static int open_or_fail(struct output_file *of, const char *name)
+{
+	int fd = output_file_open(of, name);
+	if (fd == -1)
+		lerrsf_syserr(_("could not create %s"), name);
+	return fd;
+}
+
+static void open_output_file()
+{
+	if (use_stdout)
+		return;
+	int fd = open_or_fail(&scanner_output, outfilename);
+	fflush(stdout);
+	if (dup2(fd, 1) == -1)
 		lerrsf_syserr(_("could not create %s"), outfilename);
+	close(fd);
 	outfile_created = 1;
+}
+
+/* The header tee writes it; without a filter chain no header is written. */
+static void open_header_file()
+{
+	if (headerfilename && preproc_level > 0)
+		header_fd = open_or_fail(&header_output, headerfilename);
 }
 
 /* header tee -> m4 -P -> line-directive fixer -> the output file */
@@ -139,16 +200,12 @@ static void start_filter_chain()
 		filter_truncate(output_chain, preproc_level);
 		filter_apply_chain(output_chain);
 	}
+	/* The header tee has its own copy now. */
+	if (header_fd != -1) {
+		close(header_fd);
+		header_fd = -1;
+	}
 	yyout = stdout;
-}
-
-static char *default_tables_file_name()
-{
-	size_t len = strlen(prefix) + strlen(tablesfile_template) + 2;
-	char *name = static_cast<char *>(allocate_array(static_cast<int>(len), 1));
-	zero_out(name, len);
-	snprintf(name, len, tablesfile_template, prefix);
-	return name;
 }
 
 static char *tables_set_name()
@@ -174,17 +231,14 @@ static void set_up_tables_file()
 
 	buf_m4_define(&m4defs_buf, "M4_YY_TABLES_EXTERNAL", nullptr);
 
-	char *formed_name = nullptr;
-	if (!tablesfilename)
-		tablesfilename = formed_name = default_tables_file_name();
-
-	FILE *tablesout = fopen(tablesfilename, "w");
+	FILE *tablesout = fdopen(open_or_fail(&tables_output, tablesfilename), "w");
 	if (!tablesout)
 		lerrsf_syserr(_("could not create %s"), tablesfilename);
-	vorn_free(formed_name);
+	vorn_free(formed_tables_name);
+	formed_tables_name = nullptr;
 	tablesfilename = nullptr;
 
-	yytbl_writer_init(&tableswr, tablesout);
+	yytbl_writer_init(&tableswr, tablesout, tables_output.name);
 
 	tablesname = tables_set_name();
 	struct yytbl_hdr hdr;
@@ -287,10 +341,13 @@ void check_options()
 	resolve_unset_settings();
 	check_full_table_options();
 	check_cplusplus_options();
+	check_prefix();
 	init_ecs_lists();
 	define_function_style_macros();
 
+	name_output_files();
 	open_output_file();
+	open_header_file();
 	start_filter_chain();
 	set_up_tables_file();
 	open_skeleton_file();

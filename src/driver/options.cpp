@@ -289,6 +289,7 @@ void vorninit(int argc, char **argv)
 		first_operand = argc;
 	num_input_files = argc - first_operand;
 	input_files = argv + first_operand;
+	note_input_files(input_files, num_input_files);
 	set_input_file(num_input_files > 0 ? input_files[0] : nullptr);
 
 	reset_phase_counters();

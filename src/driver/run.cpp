@@ -8,23 +8,24 @@
 // during the clean-up itself, leaves at once.
 //
 // At the exit point standard output is closed, so the filter chain drains,
-// and every child is reaped; a child that failed fails the run.  No failed
-// run leaves its output file behind: vornend removes it after a user
-// error, and the exit point removes it when the generator succeeded but
-// the output could not be written or a filter failed.  Internal errors
-// leave it, as they leave everything, untouched.
+// and every child is reaped; a child that failed fails the run.  A run
+// that failed for its own reasons (a user error, an internal error) stops
+// its filter stages first instead: its output is going to be thrown away,
+// and a stage fed half a text would only add confusing messages of its
+// own.  Only a run that succeeded throughout gives its outputs their names
+// (output_file.cpp); every other run removes what it wrote, so no failed
+// run leaves an output file behind or damages the one that was there.
 //
 // A filter process forked while the run is in progress is a copy of this
 // process, so an error inside it reaches the catch in vorn_main of that
-// child, which closes its own standard output, reaps its own children and
-// returns its status from main.  A process with no children simply finds
-// wait() failing at once.
+// child, which stops and reaps its own stages and returns its status from
+// main; the outputs belong to the generator and the child leaves them.
 //
 // Owns outfile_created (set by the output set-up once the output file is
 // open on standard output) and the file-static _stdout_closed.
-#include <sys/wait.h>
-#include <unistd.h>
+#include <cerrno>
 
+#include "tables.h"
 #include "vorndef.h"
 
 int outfile_created = 0;
@@ -60,40 +61,59 @@ static void check_unmatched_rules()
 /* Closing standard output gives the first filter its end of input, so the
  * whole chain drains; only then can every child be reaped.  It is closed
  * even after a write error, or the chain would wait for more input
- * forever; a successful run whose output could not be written fails. */
-static int close_stdout(int exit_status)
+ * forever.  True when a write to it failed. */
+static bool close_stdout()
 {
 	if (_stdout_closed)
-		return exit_status;
+		return false;
 	bool write_failed = ferror(stdout) != 0;
 	if (fclose(stdout) != 0)
 		write_failed = true;
-	if (write_failed && exit_status == 1) {
-		const char *name = outfile_created && outfilename ? outfilename : "<stdout>";
-		fprintf(stderr, "%s: ", program_name);
-		fprintf(stderr, _("error writing output file %s"), name);
-		putc('\n', stderr);
-		exit_status = 2;
+	return write_failed;
+}
+
+/* A message at the exit point, where vornerror can no longer be used;
+ * reason, when given, is the system's. */
+static void report_at_exit(const char *fmt, const char *name, const char *reason = nullptr)
+{
+	fprintf(stderr, "%s: ", program_name);
+	fprintf(stderr, fmt, name);
+	if (reason)
+		fprintf(stderr, ": %s", reason);
+	putc('\n', stderr);
+}
+
+/* The run so far succeeded: the outputs get their names unless the text
+ * never reached them whole.  A failed write into a stage that failed is a
+ * consequence of that failure, which has been told already. */
+static bool finish_outputs(bool write_failed, bool stages_ok)
+{
+	if (!stages_ok)
+		return false;
+	if (write_failed) {
+		report_at_exit(_("error writing output file %s"),
+			       outfile_created && outfilename ? outfilename : "<stdout>");
+		return false;
 	}
-	return exit_status;
+	if (const char *name = commit_output_files()) {
+		report_at_exit(_("could not create %s"), name, strerror(errno));
+		return false;
+	}
+	return true;
 }
 
 static int finish_run(int jump_value)
 {
-	int exit_status = close_stdout(jump_value);
+	bool generator_ok = jump_value == 1;
+	if (!generator_ok)
+		filter_stop_chain(output_chain);
+	bool write_failed = close_stdout();
+	bool stages_ok = filter_wait_chain(output_chain, generator_ok);
 
-	int child_status;
-	while (wait(&child_status) > 0) {
-		bool failed = !WIFEXITED(child_status) || WEXITSTATUS(child_status) != 0;
-		if (failed && exit_status <= 1)
-			exit_status = 2;
-	}
-
-	/* The generator finished, but the output never reached the file
-	 * complete: a failed run leaves no output file behind. */
-	if (jump_value == 1 && exit_status == 2 && outfile_created && outfilename)
-		unlink(outfilename);
-	return exit_status - 1;
+	bool ok = generator_ok && finish_outputs(write_failed, stages_ok);
+	if (!ok)
+		discard_output_files();
+	return ok ? 0 : 1;
 }
 
 int vorn_main(int argc, char **argv)
@@ -117,16 +137,11 @@ static void close_skeleton_file()
 		lerrsf(_("error closing skeleton file %s"), skelname);
 }
 
-/* A failed run leaves no output file behind. */
-static void remove_output_file()
+/* Closed here so that a late write error (a full disk) still fails the run. */
+static void close_tables_file()
 {
-	if (ferror(stdout))
-		lerrsf(_("error writing output file %s"), outfilename);
-	_stdout_closed = 1;
-	if (fclose(stdout))
-		lerrsf(_("error closing output file %s"), outfilename);
-	if (unlink(outfilename))
-		lerrsf(_("error deleting output file %s"), outfilename);
+	if (tableswr.out && yytbl_writer_close(&tableswr) != 0)
+		lerrsf(_("error writing output file %s"), tableswr.name);
 }
 
 void vornend(int exit_status)
@@ -137,8 +152,8 @@ void vornend(int exit_status)
 		vorn_jump(exit_status + 1);
 
 	close_skeleton_file();
-	if (exit_status != 0 && outfile_created)
-		remove_output_file();
+	if (exit_status == 0)
+		close_tables_file();
 	if (backing_up_report && backing_up_file)
 		write_backing_up_summary();
 	if (printstats)

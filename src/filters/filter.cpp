@@ -15,7 +15,14 @@
 // as an ordinary write error instead of killing the generator before it
 // can reach its exit path; the stages themselves run with the default
 // action, so a stage whose successor died ends quietly and the message
-// that counts is the one from the stage that failed first.
+// that counts is the one about the stage that failed first.
+//
+// Each record remembers the process of its stage, in the process that
+// started it only (a child forgets the stages it inherited), so that
+// process can stop its stages (filter_stop_chain) and tell which of them
+// failed when it reaps them (filter_wait.cpp).  A child in which an
+// external program cannot be started exits with FILTER_EXEC_FAILED and
+// leaves the message to the process that reaps it.
 //
 // Owns output_chain, the chain built by the option checks.
 #include <csignal>
@@ -125,20 +132,34 @@ static void connect_child_input(int pipes[2])
 	discard_input_buffer(stdin);
 }
 
+/* A stage starts with the default actions for the signals the chain
+ * relies on, and owns no stages of its own yet. */
+static void reset_child_state(struct filter *chain)
+{
+	signal(SIGPIPE, SIG_DFL);
+	signal(SIGTERM, SIG_DFL);
+	sigset_t term;
+	sigemptyset(&term);
+	sigaddset(&term, SIGTERM);
+	sigprocmask(SIG_UNBLOCK, &term, nullptr);
+	for (struct filter *f = chain; f; f = f->next)
+		f->pid = 0;
+}
+
 /* A filter that finished its work leaves with _exit: the child is a copy
  * of the generator, and a normal process exit would flush or resynchronise
  * the stdio streams it inherited (the specification file among them),
  * which belong to the generator. */
 [[noreturn]] static void run_filter_child(struct filter *chain)
 {
-	signal(SIGPIPE, SIG_DFL);
+	reset_child_state(chain);
 	if (chain->filter_func) {
 		if (chain->filter_func(chain) == -1)
 			vornfatal(_("filter_func failed"));
 		_exit(0);
 	}
 	execvp(chain->argv[0], const_cast<char *const *>(chain->argv));
-	lerrsf_fatal(_("exec of %s failed"), chain->argv[0]);
+	_exit(FILTER_EXEC_FAILED);
 }
 
 static void connect_parent_output(int pipes[2])
@@ -173,6 +194,15 @@ bool filter_apply_chain(struct filter *chain)
 	}
 
 	signal(SIGPIPE, SIG_IGN);
+	chain->pid = pid;
+	chain->status = 0;
 	connect_parent_output(pipes);
 	return true;
+}
+
+void filter_stop_chain(struct filter *chain)
+{
+	for (struct filter *f = chain; f; f = f->next)
+		if (f->pid > 0)
+			kill(f->pid, SIGTERM);
 }

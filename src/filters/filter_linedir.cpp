@@ -11,8 +11,12 @@
 // code, where runs of blank lines are squeezed to one; user code keeps its
 // blank lines, since its directives count them.
 //
-// Lines are read whole, whatever their length, and counted once.
+// Lines are read whole, whatever their length, and counted once.  A write
+// error names the file the stream ends in: the scanner's, or the header's
+// in the header's own filter (linedir_file_name, which this file owns).
 #include "vorndef.h"
+
+const char *linedir_file_name = nullptr;
 
 /* State of one pass over a stream. */
 struct linedir_state {
@@ -150,7 +154,9 @@ int filter_fix_linedirs(struct filter *chain)
 
 	fix_linedirs_stream(stdin, stdout);
 
-	const char *name = outfilename ? outfilename : "<stdout>";
+	const char *name = linedir_file_name ? linedir_file_name
+			 : outfilename     ? outfilename
+					   : "<stdout>";
 	fflush(stdout);
 	if (ferror(stdout))
 		lerrsf(_("error writing output file %s"), name);

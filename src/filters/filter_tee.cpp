@@ -9,10 +9,13 @@
 // as its own children.  Text the skeleton marks as not for the header is
 // wrapped in m4 tests on M4_YY_IN_HEADER, so the header's m4 drops it.
 //
-// The tee waits for its own children before it ends, so the header is
-// complete once the generator has reaped the tee; a failed header stage
-// makes the tee fail too.
-#include <sys/wait.h>
+// The header file is opened by the generator (output_file.cpp), which
+// hands the tee its descriptor.  The tee waits for its own children before
+// it ends, so the header is complete once the generator has reaped the
+// tee; a failed header stage makes the tee fail too, and the tee tells of
+// it.
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
 
 #include "vorndef.h"
@@ -64,7 +67,13 @@ static void write_header_closing(FILE *to_h)
 /* Copy size of the tee; lines need not be kept whole here. */
 static constexpr size_t TEE_PIECE = 512;
 
-void tee_header_streams(FILE *in, FILE *to_c, FILE *to_h, const char *headername)
+/* Writes n bytes; 0, or the errno of the failure. */
+static int put_piece(FILE *to, const char *piece, size_t n)
+{
+	return fwrite(piece, 1, n, to) == n && !ferror(to) ? 0 : errno;
+}
+
+struct tee_errors tee_header_streams(FILE *in, FILE *to_c, FILE *to_h, const char *headername)
 {
 	if (to_h)
 		write_header_opening(to_h, headername);
@@ -73,61 +82,93 @@ void tee_header_streams(FILE *in, FILE *to_c, FILE *to_h, const char *headername
 	char *piece = static_cast<char *>(vorn_alloc(TEE_PIECE));
 	if (!piece)
 		vornerror(_("vorn_alloc failed in filter_tee_header"));
+	struct tee_errors failed = {0, 0};
 	size_t n;
-	while ((n = fread(piece, 1, TEE_PIECE - 1, in)) > 0) {
-		fwrite(piece, 1, n, to_c);
-		if (to_h)
-			fwrite(piece, 1, n, to_h);
+	while (!failed.scanner && (n = fread(piece, 1, TEE_PIECE - 1, in)) > 0) {
+		failed.scanner = put_piece(to_c, piece, n);
+		if (to_h && !failed.header)
+			failed.header = put_piece(to_h, piece, n);
 	}
 	vorn_free(piece);
 
-	if (to_h)
+	if (to_h && !failed.header)
 		write_header_closing(to_h);
+	return failed;
 }
 
-static void finish_stream(FILE *stream, const char *name)
+/* Flushes and closes one stream of the tee.  A stream whose reader has
+ * gone (EPIPE) fails without a word: the reader's own end is what the
+ * process reaping it tells.  True for such a quiet failure. */
+static bool finish_stream(FILE *stream, const char *name, int write_error)
 {
-	fflush(stream);
-	if (ferror(stream))
+	if (!write_error && (fflush(stream) != 0 || ferror(stream)))
+		write_error = errno;
+	if (write_error && write_error != EPIPE)
 		lerrsf(_("error writing output file %s"), name);
-	if (fclose(stream))
+	if (fclose(stream) != 0 && !write_error)
 		lerrsf(_("error closing output file %s"), name);
+	return write_error == EPIPE;
 }
 
-/* Reaps the header's m4 and line-directive filter; true if all succeeded. */
-static bool wait_for_header_stages()
+static struct filter *header_stages;
+
+/* The generator stops its chain with SIGTERM when its run fails; the
+ * header's stages are this process's children and stop with it. */
+static void stop_header_stages(int)
 {
-	bool ok = true;
-	int status;
-	while (wait(&status) > 0)
-		if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-			ok = false;
-	return ok;
+	filter_stop_chain(header_stages);
+	_exit(1);
+}
+
+/* Makes the header file standard output and starts the header's own m4
+ * and line-directive filter on it.  SIGTERM waits until the processes of
+ * both stages are known. */
+static FILE *start_header_stream(struct filter *stages, const char *headername)
+{
+	sigset_t term, old;
+	sigemptyset(&term);
+	sigaddset(&term, SIGTERM);
+	sigprocmask(SIG_BLOCK, &term, &old);
+	header_stages = stages;
+	signal(SIGTERM, stop_header_stages);
+
+	if (dup2(header_fd, 1) == -1)
+		vornfatal(_("dup2(header_fd,1) failed"));
+	close(header_fd);
+	linedir_file_name = headername;
+	filter_apply_chain(stages);
+
+	sigprocmask(SIG_SETMASK, &old, nullptr);
+	return stdout;
 }
 
 int filter_tee_header(struct filter *chain)
 {
 	const char *headername = static_cast<const char *>(chain->extra);
-	bool write_header = headername != nullptr;
 
 	int fd = dup(1);
 	FILE *to_c = fd == -1 ? nullptr : fdopen(fd, "w");
 	if (!to_c)
 		vornfatal(_("dup(1) failed"));
+	FILE *to_h = headername ? start_header_stream(chain->next, headername) : nullptr;
 
-	FILE *to_h = nullptr;
-	if (write_header) {
-		if (!freopen(headername, "w", stdout))
-			vornfatal(_("freopen(headerfilename) failed"));
-		filter_apply_chain(chain->next);
-		to_h = stdout;
+	/* A stage that died makes writes to it fail instead of killing the
+	 * tee, which still has its header stages to reap. */
+	signal(SIGPIPE, SIG_IGN);
+	struct tee_errors failed = tee_header_streams(stdin, to_c, to_h, headername);
+	bool quiet_failure = false;
+	if (to_h) {
+		quiet_failure = finish_stream(to_h, headername, failed.header);
+		if (!filter_wait_chain(chain->next, true))
+			_exit(1);
 	}
+	if (finish_stream(to_c, outfilename ? outfilename : "<stdout>", failed.scanner))
+		quiet_failure = true;
 
-	tee_header_streams(stdin, to_c, to_h, headername);
-
-	if (write_header)
-		finish_stream(to_h, headername);
-	finish_stream(to_c, outfilename ? outfilename : "<stdout>");
-
-	_exit(wait_for_header_stages() ? 0 : 1);
+	/* Ended as a stage whose reader has gone ends, by SIGPIPE. */
+	if (quiet_failure) {
+		signal(SIGPIPE, SIG_DFL);
+		raise(SIGPIPE);
+	}
+	_exit(0);
 }

@@ -13,7 +13,9 @@
 // Record elements live in td_data at the width named by td_flags (1, 2 or
 // 4 bytes, signed); yytbl_data_compress narrows a record to the smallest
 // width that holds all of its values.  A broken invariant here is an
-// internal error naming this file and line.
+// internal error naming this file and line; so is a failed write of the
+// header, but a record the system refuses to take (a full disk) is an
+// error writing the output file, whenever it shows.
 #include "tables.h"
 
 #include <cstdlib>
@@ -39,6 +41,15 @@ constexpr const char *source_file_name()
 	fprintf(stderr, _("%s: fatal internal error at %s:%d %s\n"), program_name,
 		source_file_name(), line, msg);
 	vorn_jump(2);
+}
+
+/* A write the system refused (a full disk) is an error of the output
+ * file, not of the writer. */
+[[noreturn]] void tables_write_failed(const struct yytbl_writer *wr, int line, const char *msg)
+{
+	if (ferror(wr->out))
+		lerrsf(_("error writing output file %s"), wr->name);
+	tables_internal_error(line, msg);
 }
 
 /* Width in bytes of the record's elements; a record must carry exactly
@@ -96,7 +107,7 @@ void update_th_ssize(struct yytbl_writer *wr)
 		yytbl_write32(wr, wr->total_written) == 4 &&
 		fsetpos(wr->out, &here) == 0;
 	if (!ok)
-		tables_internal_error(__LINE__, _("get|set|fwrite32 failed"));
+		tables_write_failed(wr, __LINE__, _("get|set|fwrite32 failed"));
 	wr->total_written -= 4;
 }
 
@@ -104,11 +115,21 @@ void update_th_ssize(struct yytbl_writer *wr)
 
 #define TABLES_FATAL(msg) tables_internal_error(__LINE__, (msg))
 
-int yytbl_writer_init(struct yytbl_writer *wr, FILE *out)
+int yytbl_writer_init(struct yytbl_writer *wr, FILE *out, const char *name)
 {
 	wr->out = out;
 	wr->total_written = 0;
+	wr->name = name;
 	return 0;
+}
+
+int yytbl_writer_close(struct yytbl_writer *wr)
+{
+	bool failed = fflush(wr->out) != 0 || ferror(wr->out);
+	if (fclose(wr->out) != 0)
+		failed = true;
+	wr->out = nullptr;
+	return failed ? -1 : 0;
 }
 
 int yytbl_hdr_init(struct yytbl_hdr *th, const char *version_str, const char *name)
@@ -243,7 +264,7 @@ int yytbl_data_fwrite(struct yytbl_writer *wr, struct yytbl_data *td)
 	int width = record_width(td, __LINE__);
 	for (int i = 0; i < total_len; ++i) {
 		if (write_element(wr, width, yytbl_data_geti(td, i)) < 0)
-			TABLES_FATAL(_("error while writing tables"));
+			tables_write_failed(wr, __LINE__, _("error while writing tables"));
 		bwritten += width;
 	}
 
@@ -252,7 +273,7 @@ int yytbl_data_fwrite(struct yytbl_writer *wr, struct yytbl_data *td)
 
 	int pad = yytbl_write_pad64(wr);
 	if (pad < 0)
-		TABLES_FATAL(_("pad64 failed"));
+		tables_write_failed(wr, __LINE__, _("pad64 failed"));
 	bwritten += pad;
 
 	update_th_ssize(wr);

@@ -127,7 +127,7 @@ protected:
 		program_name = "vorn";
 		out = tmpfile();
 		ASSERT_NE(out, nullptr);
-		yytbl_writer_init(&wr, out);
+		yytbl_writer_init(&wr, out, "t.tables");
 	}
 	void TearDown() override { fclose(out); }
 
@@ -354,7 +354,7 @@ TEST(TablesWriteFailure, RecordHeaderFailureIsReturned)
 	FILE *ro = fopen("/dev/null", "r");
 	ASSERT_NE(ro, nullptr);
 	struct yytbl_writer wr;
-	yytbl_writer_init(&wr, ro);
+	yytbl_writer_init(&wr, ro, "ro.tables");
 	struct yytbl_data *td = make_record(YYTD_ID_EC, {0, 1});
 	EXPECT_EQ(yytbl_data_fwrite(&wr, td), -1);
 	EXPECT_EQ(wr.total_written, 0u);

@@ -54,3 +54,24 @@ check_linedirs() {
 		END { if (!seen) print "no directive names " want; exit bad || !seen }
 	' "$file" >linedir.err || fail "$file: wrong directives: $(cat linedir.err)"
 }
+
+# full_device NAME: makes NAME a device on which every write fails.  As
+# root, a private copy of /dev/full, so that a faulty run can never damage
+# the real one; otherwise a link to /dev/full, which such a user cannot
+# remove either.  Fails when neither is possible.
+full_device() {
+	mknod "$1" c 1 7 2>/dev/null && return 0
+	[ -w /dev/full ] && [ ! -w /dev ] && ln -s /dev/full "$1"
+}
+
+# expect_message MESSAGE ARGS...: vorn fails with exit code 1 and prints
+# exactly the one line "vorn: MESSAGE".
+expect_message() {
+	local expected=$1
+	shift
+	./vorn "$@" >out.txt 2>err.txt
+	local rc=$?
+	[ "$rc" -eq 1 ] || fail "$*: exit code $rc, expected 1"
+	printf 'vorn: %s\n' "$expected" >want.txt
+	cmp -s err.txt want.txt || fail "$*: stderr was: $(cat err.txt)"
+}

@@ -2,6 +2,7 @@
 # --header-file: the header gets the include guard (the prefix as given,
 # not upper-cased), its closing lines, correct line directives, and none of
 # the text the skeleton marks as not for the header; the scanner keeps it.
+# A header that cannot be written fails the run, naming the header.
 set -u
 topic=header_file
 . "$(dirname "$0")/../lib/output_common.sh"
@@ -36,4 +37,13 @@ check_header foo.h foo
 rm -f lex.* ./*.h
 run_vorn -S tiny.skl spec.l
 [ -z "$(ls ./*.h 2>/dev/null)" ] || fail "header written without --header-file: $(ls ./*.h)"
+
+# a header that cannot be written: one message naming it, and the scanner
+# is not left behind either
+if full_device full.dev; then
+	rm -f lex.*
+	expect_message "error writing output file full.dev" -S tiny.skl --header-file=full.dev spec.l
+	[ -c full.dev ] || [ -L full.dev ] || fail "--header-file=full.dev: the device was removed"
+	[ -z "$(ls lex.* 2>/dev/null)" ] || fail "--header-file=full.dev: left $(ls lex.*)"
+fi
 exit 0

@@ -1,29 +1,46 @@
 #!/usr/bin/env bash
 # The m4 stage: M4 names the program; one that cannot be started or that
-# fails makes the run fail with exit code 1 and leaves no output file.
+# fails makes the run fail with exit code 1, says so once per m4 stream (the
+# scanner's and the header's), and leaves no output file.
 # --preproc cuts the chain for debugging.
 set -u
 topic=m4_stage
 . "$(dirname "$0")/../lib/output_common.sh"
 start_work "$1" "$2"
 
-# bad_m4 PROGRAM [EXPECTED-STDERR-PATTERN]
+# bad_m4 PROGRAM EXPECTED-STDERR [--no-header]: the run fails with exactly
+# that on standard error (the program's own lines and one of vorn's), and
+# leaves neither the scanner nor the header behind.
 bad_m4() {
-	rm -f lex.yy.c
-	M4=$1 ./vorn -S tiny.skl spec.l >out.txt 2>err.txt
+	local program=$1 header=--header-file=h.h
+	[ "${3:-}" != --no-header ] || header=
+	rm -f lex.yy.c h.h
+	M4=$program ./vorn -S tiny.skl $header spec.l >out.txt 2>err.txt
 	local rc=$?
-	[ "$rc" -eq 1 ] || fail "M4=$1: exit code $rc, expected 1"
-	[ $# -lt 2 ] || grep -q -- "$2" err.txt || fail "M4=$1: stderr was: $(cat err.txt)"
-	[ ! -e lex.yy.c ] || fail "M4=$1: lex.yy.c left behind"
+	[ "$rc" -eq 1 ] || fail "M4=$program: exit code $rc, expected 1"
+	printf '%s\n' "$2" >want.txt
+	cmp -s err.txt want.txt || fail "M4=$program: stderr was: $(cat err.txt)"
+	[ ! -e lex.yy.c ] || fail "M4=$program: lex.yy.c left behind"
+	[ ! -e h.h ] || fail "M4=$program: h.h left behind"
 }
 
-bad_m4 /nonexistent/m4 '^vorn: fatal internal error, exec of /nonexistent/m4 failed$'
+bad_m4 /nonexistent/m4 'vorn: fatal internal error, exec of /nonexistent/m4 failed'
 # an m4 that reads nothing and fails
-bad_m4 false
-# an m4 that stops half-way through the stream
-printf '#!/bin/sh\nhead -c 100 >/dev/null\necho m4 broke >&2\nexit 1\n' >broken-m4
+bad_m4 false 'vorn: false failed with exit status 1'
+# an m4 that stops half-way through the stream (without a header, so that
+# its own message comes once)
+printf '#!/bin/sh\nhead -c 100 >/dev/null\necho m4 broke >&2\nexit 3\n' >broken-m4
 chmod +x broken-m4
-bad_m4 ./broken-m4 '^m4 broke$'
+bad_m4 ./broken-m4 'm4 broke
+vorn: ./broken-m4 failed with exit status 3' --no-header
+# an m4 killed by a signal
+printf '#!/bin/sh\nkill -KILL $$\n' >killed-m4
+chmod +x killed-m4
+bad_m4 ./killed-m4 'vorn: ./killed-m4 terminated by signal 9'
+# an m4 that fails on the header stream only
+printf '#!/bin/sh\ntee m4-input | %s "$@"\n! grep -q IN_HEADER m4-input\n' "$(command -v m4)" >header-m4
+chmod +x header-m4
+bad_m4 ./header-m4 'vorn: ./header-m4 failed with exit status 1'
 
 # a working m4 named by M4 is used
 printf '#!/bin/sh\necho used >m4-was-used\nexec %s "$@"\n' "$(command -v m4)" >wrap-m4

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Contradictory options: each conflict is reported with its own message
 # behind the program name, exit code 1, only the first conflict counts, and
-# no output file is left behind.  %array with -+ is only a warning.
+# no output file is left behind.  %array with -+ is only a warning.  So are
+# a prefix that cannot start a C identifier and an output file that is one
+# of the inputs, which is never written.
 set -u
 topic=option_conflicts
 . "$(dirname "$0")/../lib/output_common.sh"
@@ -12,11 +14,7 @@ conflict() {
 	local expected=$1
 	shift
 	rm -f lex.yy.c lex.yy.cc
-	./vorn "$@" spec.l >out.txt 2>err.txt
-	local rc=$?
-	[ "$rc" -eq 1 ] || fail "$*: exit code $rc, expected 1"
-	printf 'vorn: %s\n' "$expected" >want.txt
-	cmp -s err.txt want.txt || fail "$*: stderr was: $(cat err.txt)"
+	expect_message "$expected" "$@" spec.l
 	[ ! -s out.txt ] || fail "$*: unexpected stdout"
 	[ ! -e lex.yy.c ] && [ ! -e lex.yy.cc ] || fail "$*: left an output file"
 }
@@ -44,6 +42,34 @@ conflict "bison bridge not supported for the C++ scanner." -+ --bison-bridge
 # the same conflicts from %option lines
 printf '%%option c++ reentrant\n%%%%\na\t;\n' >opt.l
 conflict "Options -+ and --reentrant are mutually exclusive." -S tiny.skl opt.l
+
+# the prefix begins every name of the scanner
+for p in 1x a-b 'a b' 'x$' 'é'; do
+	conflict "prefix \"$p\" is not a C identifier" -P "$p"
+done
+printf '%%option prefix="a-b"\n%%%%\na\t;\n' >opt.l
+conflict 'prefix "a-b" is not a C identifier' -S tiny.skl opt.l
+run_vorn -S tiny.skl -P _Ok9 spec.l
+[ -s lex._Ok9.c ] || fail "-P _Ok9: no lex._Ok9.c"
+rm -f lex._Ok9.c
+
+# no output may overwrite an input, under any of its names
+cp spec.l spec.orig
+ln spec.l hard.l
+ln -s spec.l soft.l
+for out in -o --header-file= --tables-file=; do
+	for name in spec.l hard.l soft.l; do
+		conflict "refusing to overwrite input file $name" -S tiny.skl $out$name
+	done
+done
+conflict "refusing to overwrite input file tiny.skl" -S tiny.skl -o tiny.skl
+printf '%%option noyywrap\n' >first.l  # section 1 goes on in spec.l
+conflict "refusing to overwrite input file first.l" -S tiny.skl -o first.l first.l
+./vorn -S tiny.skl -o spec.l <spec.l >out.txt 2>err.txt && fail "-o spec.l <spec.l succeeded"
+grep -qx 'vorn: refusing to overwrite input file spec.l' err.txt ||
+	fail "-o spec.l <spec.l: stderr was: $(cat err.txt)"
+cmp -s spec.l spec.orig || fail "an input was overwritten"
+[ -z "$(ls lex.* ./*.tables 2>/dev/null)" ] || fail "refused runs wrote $(ls lex.* ./*.tables 2>/dev/null)"
 
 # -F alone resolves interactive to 0 without complaint
 rm -f lex.yy.c

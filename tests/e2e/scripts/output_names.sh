@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Where the scanner goes: lex.yy.c by default, lex.yy.cc for C++, the
 # prefix in the name, -o FILE, -t to standard output with no file at all;
-# set-up failures after the file was created leave no output file behind.
+# a failed run leaves no output behind and the previous files untouched,
+# and it never removes or replaces what is not a regular file.
 set -u
 topic=output_names
 . "$(dirname "$0")/../lib/output_common.sh"
@@ -54,11 +55,7 @@ expect_failure() {
 	local expected=$1 leftover=$2
 	shift 2
 	rm -f lex.*
-	./vorn "$@" spec.l >out.txt 2>err.txt
-	local rc=$?
-	[ "$rc" -eq 1 ] || fail "$*: exit code $rc, expected 1"
-	printf 'vorn: %s\n' "$expected" >want.txt
-	cmp -s err.txt want.txt || fail "$*: stderr was: $(cat err.txt)"
+	expect_message "$expected" "$@" spec.l
 	[ ! -e "$leftover" ] || fail "$*: $leftover left behind"
 }
 
@@ -73,4 +70,80 @@ run_vorn -S tiny.skl -P foo --tables-file spec.l
 # the table set is named footables, right after the 14 fixed header bytes
 [ "$(dd if=lex.foo.tables bs=1 skip=21 count=9 2>/dev/null | tr -d '\0')" = footables ] ||
 	fail "tables set name is not footables"
+
+# ---- failed runs -------------------------------------------------------
+# Each output starts as "previous"; a failed run must leave it so and
+# leave no other file behind (outputs are written under temporary names).
+printf '%%%%\na\t{\n' >bad.l   # an error after the output was opened
+# an internal error half-way through the scanner
+sed 's/^int second_section_marker;$/&\n%bogus/' tiny.skl >badctl.skl
+rm -f lex.* ./*.c ./*.h ./*.tables ./*.txt
+printf 'previous\n' >out.c
+cp out.c out.h && cp out.c out.tables
+ls -A >before.lst
+echo after.lst >>before.lst
+sort -o before.lst before.lst
+
+# keeps_previous STDERR-PATTERN ARGS...: vorn fails and every file is as
+# it was.
+keeps_previous() {
+	local pattern=$1
+	shift
+	./vorn "$@" >/dev/null 2>err.txt
+	local rc=$?
+	[ "$rc" -eq 1 ] || fail "$*: exit code $rc, expected 1"
+	grep -q -- "$pattern" err.txt || fail "$*: stderr was: $(cat err.txt)"
+	rm -f err.txt
+	for f in out.c out.h out.tables; do
+		[ "$(cat $f)" = previous ] || fail "$*: $f was changed"
+	done
+	ls -A | sort >after.lst
+	cmp -s before.lst after.lst || fail "$*: files left: $(diff before.lst after.lst)"
+}
+keeps_previous 'EOF encountered inside an action' -o out.c bad.l
+keeps_previous 'EOF encountered inside an action' -o new.c bad.l
+keeps_previous 'EOF encountered inside an action' \
+	-o out.c --header-file=out.h --tables-file=out.tables bad.l
+keeps_previous '^vorn: fatal internal error, bad line in skeleton file$' \
+	-S badctl.skl -o out.c --header-file=out.h --tables-file=out.tables spec.l
+
+# a successful run replaces the file, keeping its permissions, and writes
+# through a symbolic link to the file it names
+chmod 640 out.c
+ln -s out.h link.h
+run_vorn -S tiny.skl -o out.c --header-file=link.h spec.l
+grep -q '^int user_code_marker;$' out.c || fail "out.c not replaced"
+[ "$(stat -c %a out.c)" = 640 ] || fail "out.c mode $(stat -c %a out.c), expected 640"
+[ -L link.h ] || fail "link.h is no longer a symbolic link"
+grep -q '^int header_ok_marker;$' out.h || fail "out.h not written through link.h"
+
+# a pipe is written straight through and never removed
+mkfifo pipe.c
+cat pipe.c >from-pipe.txt &
+reader=$!
+run_vorn -S tiny.skl -o pipe.c spec.l
+wait $reader
+grep -q '^int user_code_marker;$' from-pipe.txt || fail "-o pipe.c: scanner not written"
+cat pipe.c >/dev/null &
+reader=$!
+./vorn -o pipe.c bad.l 2>err.txt && fail "-o pipe.c bad.l succeeded"
+kill $reader 2>/dev/null
+wait $reader 2>/dev/null
+[ -p pipe.c ] || fail "a failed run removed the pipe pipe.c"
+
+# a device is never removed (a private null device needs root)
+if mknod null.dev c 1 3 2>/dev/null; then
+	./vorn -o null.dev bad.l 2>err.txt && fail "-o null.dev bad.l succeeded"
+	[ -c null.dev ] || fail "a failed run removed the device null.dev"
+fi
+
+# a device that refuses every write: one message naming it, nothing left
+if full_device full.dev; then
+	for opt in -o --tables-file=; do
+		rm -f lex.*
+		expect_message "error writing output file full.dev" -S tiny.skl $opt''full.dev spec.l
+		[ -c full.dev ] || fail "$opt full.dev: the device was removed"
+		[ -z "$(ls lex.* 2>/dev/null)" ] || fail "$opt full.dev: left $(ls lex.*)"
+	done
+fi
 exit 0
