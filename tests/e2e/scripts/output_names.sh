@@ -80,9 +80,7 @@ sed 's/^int second_section_marker;$/&\n%bogus/' tiny.skl >badctl.skl
 rm -f lex.* ./*.c ./*.h ./*.tables ./*.txt
 printf 'previous\n' >out.c
 cp out.c out.h && cp out.c out.tables
-ls -A >before.lst
-echo after.lst >>before.lst
-sort -o before.lst before.lst
+before=$(LC_ALL=C ls -A)
 
 # keeps_previous STDERR-PATTERN ARGS...: vorn fails and every file is as
 # it was.
@@ -97,8 +95,7 @@ keeps_previous() {
 	for f in out.c out.h out.tables; do
 		[ "$(cat $f)" = previous ] || fail "$*: $f was changed"
 	done
-	ls -A | sort >after.lst
-	cmp -s before.lst after.lst || fail "$*: files left: $(diff before.lst after.lst)"
+	[ "$(LC_ALL=C ls -A)" = "$before" ] || fail "$*: files now: $(LC_ALL=C ls -A | tr '\n' ' ')"
 }
 keeps_previous 'EOF encountered inside an action' -o out.c bad.l
 keeps_previous 'EOF encountered inside an action' -o new.c bad.l
