@@ -12,12 +12,14 @@
 // The generator's three outputs (scanner, header, tables) are the records
 // of this file.  Filter processes are copies of the generator and inherit
 // them, so only the process that opened a record commits or discards it.
+// A run stopped by a signal (SIGHUP, SIGINT, SIGTERM) removes its
+// temporary files as it goes.
 //
 // The inputs (specification files or standard input, and the skeleton
 // file) are noted at start-up; an output that is the same file as one of
 // them is refused before anything is written.
-#include <cerrno>
 #include <climits>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,8 +119,41 @@ static int open_straight_through(const char *name)
 	return open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
 }
 
+static bool owned_here(const struct output_file *of)
+{
+	return of->name && of->owner == getpid();
+}
+
+/* An interrupted run is a failed run: its filter stages stop and its
+ * temporary files go.  Only async-signal-safe calls here. */
+static void discard_and_die(int sig)
+{
+	filter_stop_chain(output_chain);
+	for (struct output_file *of : all_outputs)
+		if (owned_here(of) && of->temp)
+			unlink(of->temp);
+	signal(sig, SIG_DFL);
+	raise(sig);
+}
+
+/* A signal the run was started with ignored stays ignored. */
+static void discard_on_interrupts()
+{
+	static bool installed = false;
+	if (installed)
+		return;
+	installed = true;
+	static const int interrupts[] = {SIGHUP, SIGINT, SIGTERM};
+	for (int sig : interrupts) {
+		struct sigaction old;
+		if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
+			signal(sig, discard_and_die);
+	}
+}
+
 int output_file_open(struct output_file *of, const char *name)
 {
+	discard_on_interrupts();
 	of->name = copy_string(name);
 	of->owner = getpid();
 
@@ -140,11 +175,6 @@ int output_file_open(struct output_file *of, const char *name)
 	if (fd != -1)
 		fcntl(fd, F_SETFD, FD_CLOEXEC);
 	return fd;
-}
-
-static bool owned_here(const struct output_file *of)
-{
-	return of->name && of->owner == getpid();
 }
 
 const char *commit_output_files()

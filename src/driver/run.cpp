@@ -24,6 +24,7 @@
 // Owns outfile_created (set by the output set-up once the output file is
 // open on standard output) and the file-static _stdout_closed.
 #include <cerrno>
+#include <new>
 
 #include "tables.h"
 #include "vorndef.h"
@@ -123,6 +124,12 @@ int vorn_main(int argc, char **argv)
 		run_phases(argc, argv);
 	} catch (const vorn_exit_jump &jump) {
 		exit_status = jump.value;
+	} catch (const std::bad_alloc &) {
+		/* Memory the standard library could not get ends the run as
+		 * memory for our own arrays does: as an internal error. */
+		fprintf(stderr, _("%s: fatal internal error, %s\n"), program_name,
+			_("memory allocation failed"));
+		exit_status = 2;
 	}
 	return finish_run(exit_status);
 }

@@ -200,9 +200,13 @@ bool filter_apply_chain(struct filter *chain)
 	return true;
 }
 
+/* From the far end: a stage must be gone before the one feeding it, or it
+ * could still take that one's end as the end of its input. */
 void filter_stop_chain(struct filter *chain)
 {
-	for (struct filter *f = chain; f; f = f->next)
-		if (f->pid > 0)
-			kill(f->pid, SIGTERM);
+	if (!chain)
+		return;
+	filter_stop_chain(chain->next);
+	if (chain->pid > 0)
+		kill(chain->pid, SIGTERM);
 }

@@ -104,6 +104,18 @@ keeps_previous 'EOF encountered inside an action' \
 keeps_previous '^vorn: fatal internal error, bad line in skeleton file$' \
 	-S badctl.skl -o out.c --header-file=out.h --tables-file=out.tables spec.l
 
+# a run stopped by a signal: here its m4 stage sends the generator SIGTERM
+printf '#!/bin/sh\nkill -TERM $PPID\nexec %s "$@"\n' "$(command -v m4)" >stopping-m4
+chmod +x stopping-m4
+(M4=./stopping-m4 exec ./vorn -S tiny.skl -o out.c --header-file=out.h spec.l 2>err.txt)
+rc=$?
+rm -f err.txt stopping-m4
+[ "$rc" -eq 143 ] || fail "SIGTERM: exit status $rc, expected 143"
+for f in out.c out.h; do
+	[ "$(cat $f)" = previous ] || fail "SIGTERM: $f was changed"
+done
+[ "$(LC_ALL=C ls -A)" = "$before" ] || fail "SIGTERM: files now: $(LC_ALL=C ls -A | tr '\n' ' ')"
+
 # a successful run replaces the file, keeping its permissions, and writes
 # through a symbolic link to the file it names
 chmod 640 out.c
