@@ -18,6 +18,7 @@
 // The inputs (specification files or standard input, and the skeleton
 // file) are noted at start-up; an output that is the same file as one of
 // them is refused before anything is written.
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
@@ -103,11 +104,15 @@ static int open_temp_for(struct output_file *of, const char *target,
 	of->temp = temp_name_beside(target);
 	int fd = mkstemp(of->temp);
 	if (fd == -1) {
+		int reason = errno;
 		vorn_free(of->temp);
 		of->temp = nullptr;
+		errno = reason;
 		return -1;
 	}
 	fchmod(fd, mode_for(existing));
+	/* The owner too, where the system lets us (root replacing someone
+	 * else's file); elsewhere the new file is simply ours. */
 	if (existing)
 		(void) !fchown(fd, existing->st_uid, existing->st_gid);
 	of->target = copy_string(target);
