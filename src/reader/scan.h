@@ -17,6 +17,7 @@
 #define VORN_SCAN_H
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "vorndef.h"
@@ -92,7 +93,14 @@ void scan_bad_character();
 [[noreturn]] void scan_fatal_format_synerr(const char *fmt, const char *arg);
 /* Copies the token into nmstr, or ends the run with `too_long`. */
 void scan_name_token(const char *too_long);
-inline void add_token_action() { add_action(yytext); }
+/* Copied code goes to the output literally, whatever m4 names it holds
+ * (scan_literal.cpp): m4_literal quotes it for any m4 input;
+ * add_literal_action and append_top_literal append it to the action text
+ * and to top_buf. */
+std::string m4_literal(std::string_view code);
+void add_literal_action(std::string_view code);
+void append_top_literal(std::string_view code);
+inline void add_token_action() { add_literal_action(std::string_view(yytext, yyleng)); }
 /* Lex and POSIX compatibility change how some pattern text is read. */
 inline bool scan_compat_mode() { return lex_compat || posix_compat; }
 /* The exact spellings REJECT and yymore mark the settings. */

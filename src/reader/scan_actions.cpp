@@ -11,31 +11,16 @@
 // rules does not.  USER_CODE copies the rest of the input to yyout when
 // the scanner is called once more after the scanner has been written.
 //
-// Every "[[" and "]]" of copied code is written as escaped_qstart and
-// escaped_qend, so that m4 gives them back; this holds for the prologue
-// and for string literals too, where m4 would otherwise take them as its
-// quotes and drop them.
+// All copied code is made literal for m4 (scan_literal.cpp); every "[["
+// and "]]" of it is written as escaped_qstart and escaped_qend, so that m4
+// gives them back.  This holds for the prologue and for string literals
+// too, where m4 would otherwise take them as its quotes and drop them.
+#include <cstring>
 #include <string>
 
 #include "scan.h"
 
 namespace {
-
-/* Adds text to the action text with its "[[" and "]]" escaped. */
-void add_escaped_action(std::string_view text)
-{
-	std::string out;
-	for (size_t i = 0; i < text.size(); ++i) {
-		if (i + 1 < text.size() && text[i] == text[i + 1] &&
-		    (text[i] == '[' || text[i] == ']')) {
-			out += text[i] == '[' ? escaped_qstart : escaped_qend;
-			++i;
-		} else {
-			out += text[i];
-		}
-	}
-	add_action(out.c_str());
-}
 
 /* The end of an action's last line. */
 void end_action_at_level_zero()
@@ -145,11 +130,11 @@ int scan_rules_prolog()
 		break;
 	case PROLOG_INDENTED:
 	case PROLOG_CHAR:
-		add_escaped_action(yytext);
+		add_token_action();
 		break;
 	case PROLOG_LINE:
 		if (bracelevel > 0) {
-			add_escaped_action(yytext);
+			add_token_action();
 			break;
 		}
 		/* The first rule: read the line again as a rule line. */
@@ -313,7 +298,7 @@ int scan_action_string()
 
 	switch (m.rule) {
 	case STRING_TEXT:
-		add_escaped_action(std::string_view(yytext, yyleng));
+		add_token_action();
 		break;
 	case STRING_ESCAPE:
 		/* A bracket after the backslash may pair with the next one:
@@ -455,9 +440,11 @@ int scan_user_code()
 	case USER_QEND:
 		write_user_code(escaped_qend, strlen(escaped_qend));
 		break;
-	default:
-		write_user_code(yytext, static_cast<size_t>(yyleng));
+	default: {
+		std::string literal = m4_literal(std::string_view(yytext, yyleng));
+		write_user_code(literal.data(), literal.size());
 		break;
+	}
 	}
 	return NO_TOKEN;
 }

@@ -138,6 +138,7 @@ void append_top(const char *text, int len)
 {
 	buf_strnappend(&top_buf, text, len);
 }
+
 } // namespace
 
 int scan_top_block()
@@ -163,17 +164,17 @@ int scan_top_block()
 	switch (m.rule) {
 	case TOP_CLOSE:
 		if (--brace_depth > 0)
-			append_top(yytext, yyleng);
+			append_top_literal(std::string_view(yytext, yyleng));
 		else
 			scan_pop();
 		break;
 	case TOP_OPEN:
 		++brace_depth;
-		append_top(yytext, yyleng);
+		append_top_literal(std::string_view(yytext, yyleng));
 		break;
 	case TOP_NL:
 		++linenum;
-		append_top(yytext, yyleng);
+		append_top_literal(std::string_view(yytext, yyleng));
 		break;
 	case TOP_QSTART:
 		append_top(escaped_qstart, static_cast<int>(strlen(escaped_qstart)));
@@ -182,7 +183,7 @@ int scan_top_block()
 		append_top(escaped_qend, static_cast<int>(strlen(escaped_qend)));
 		break;
 	case TOP_CHAR:
-		append_top(yytext, yyleng);
+		append_top_literal(std::string_view(yytext, yyleng));
 		break;
 	default:
 		scan_bad_character();

@@ -196,7 +196,7 @@ int scan_initial()
 		scan_begin(DEF_CODE);
 		break;
 	case COMMENT_START:
-		add_action("/*");
+		add_literal_action("/*");
 		scan_push(COPIED_COMMENT);
 		break;
 	case LINE_DIRECTIVE_START:

@@ -172,8 +172,35 @@ std::string last_m4_def()
 	return m4defs_buf.nelts > 0 ? defs[m4defs_buf.nelts - 1] : "";
 }
 
-const std::string qstart = escaped_qstart;
-const std::string qend = escaped_qend;
+
+/* What m4 makes of copied code: quoted runs lose one level of quotes, and
+ * the escape texts turn back into "[[" and "]]".  Copied code must reach m4
+ * with no m4 name outside the quotes. */
+std::string after_m4(const std::string &text)
+{
+	const std::string noop = "M4_YY_NOOP";
+	std::string out;
+	int depth = 0;
+	for (size_t i = 0; i < text.size();) {
+		if (text.compare(i, 2, "[[") == 0) {
+			if (depth++ > 0)
+				out += "[[";
+			i += 2;
+		} else if (depth > 0 && text.compare(i, 2, "]]") == 0) {
+			if (--depth > 0)
+				out += "]]";
+			i += 2;
+		} else if (depth == 0 && text.compare(i, noop.size(), noop) == 0) {
+			i += noop.size();
+		} else {
+			if (depth == 0 && (text.compare(i, 3, "m4_") == 0 || text.compare(i, 3, "M4_") == 0))
+				ADD_FAILURE() << "m4 name outside quotes at " << i << " in " << text;
+			out += text[i++];
+		}
+	}
+	EXPECT_EQ(depth, 0) << "unbalanced quotes in " << text;
+	return out;
+}
 
 struct token_case {
 	const char *input;
@@ -260,13 +287,17 @@ TEST(ScanDefinitions, CopiedCode)
 		{"%s A\n\n", "\n"},
 		{"  \t\n", ""},
 		// a comment at the start of a line, with m4 quotes escaped
-		{"/* a [[b]] */\n", "/* a " + qstart + "b" + qend + " */\n"},
-		{"%{\nx[[1]];\n%}\n", "x" + qstart + "1" + qend + ";\n"},
+		{"/* a [[b]] */\n", "/* a [[b]] */\n"},
+		{"%{\nx[[1]];\n%}\n", "x[[1]];\n"},
+		// m4 names stay as they are
+		{"%{\nm4_dnl M4_YY_PREFIX m4_len(a,b) YY_G(x)\n%}\n",
+		 "m4_dnl M4_YY_PREFIX m4_len(a,b) YY_G(x)\n"},
+		{"/* m4_dnl */\n", "/* m4_dnl */\n"},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.input);
 		scan(c.input);
-		EXPECT_EQ(std::string(action_array), c.action_text);
+		EXPECT_EQ(after_m4(action_array), c.action_text);
 	}
 }
 
@@ -292,9 +323,9 @@ TEST(ScanDefinitions, RejectAndYymoreInCode)
 
 TEST(ScanDefinitions, TopBlock)
 {
-	scan("%top{\n a { b } [[\n}\nX y\n");
-	EXPECT_EQ(std::string(static_cast<char *>(top_buf.elts)),
-		  "#line 2 \"in.l\"\n a { b } " + qstart + "\n");
+	scan("%top{\n a { b } [[ m4_dnl\n}\nX y\n");
+	EXPECT_EQ(after_m4(static_cast<char *>(top_buf.elts)),
+		  "#line 2 \"in.l\"\n a { b } [[ m4_dnl\n");
 	EXPECT_STREQ(reinterpret_cast<char *>(ndlookup("X")), "y");
 	EXPECT_EQ(syntaxerror, 0);
 }
@@ -674,10 +705,13 @@ TEST(ScanActions, ActionText)
 		{"%%\na f(/* } */);\n", "f(/* } */);\n\tYY_BREAK\n"},
 		{"%%\na c = '\\''; {\n}\n", "c = '\\''; {\n}\n\tYY_BREAK\n"},
 		{"%%\na s(\"\\\"{\");\n", "s(\"\\\"{\");\n\tYY_BREAK\n"},
-		{"%%\na a[[0]];\n", "a" + qstart + "0" + qend + ";\n\tYY_BREAK\n"},
+		{"%%\na a[[0]];\n", "a[[0]];\n\tYY_BREAK\n"},
 		// inside strings the m4 quotes are escaped as well
-		{"%%\na s(\"[[\\[[\");\n",
-		 "s(\"" + qstart + "\\" + qstart + "\");\n\tYY_BREAK\n"},
+		{"%%\na s(\"[[\\[[\");\n", "s(\"[[\\[[\");\n\tYY_BREAK\n"},
+		// m4 names, in code, strings and comments, stay as they are
+		{"%%\na f(\"m4_len(abc) M4_YY_PREFIX\", m4_dnl); /* m4_dnl */\n",
+		 "f(\"m4_len(abc) M4_YY_PREFIX\", m4_dnl); /* m4_dnl */\n\tYY_BREAK\n"},
+		{"%%\na %{ M4_YY_PREFIX %}\n", " M4_YY_PREFIX\n\tYY_BREAK\n"},
 		// an indented comment between rules is code without YY_BREAK
 		{"%%\na\n  /* note */\nb\n", "\n\tYY_BREAK\n/* note */\n\n\tYY_BREAK\n"},
 		// a %{ %} block between rules
@@ -686,7 +720,7 @@ TEST(ScanActions, ActionText)
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.input);
 		scan(c.input);
-		EXPECT_EQ(action_segment(), c.actions);
+		EXPECT_EQ(after_m4(action_segment()), c.actions);
 		EXPECT_EQ(syntaxerror, 0);
 	}
 }
@@ -721,9 +755,9 @@ TEST(ScanActions, RejectAndYymore)
 
 TEST(ScanActions, Prologue)
 {
-	scan("%%\n%{\ncode1;\n%}\n  indented;\nfoo\n");
-	EXPECT_EQ(prolog_segment(), "\n\ncode1;\n\n  indented;\n");
-	EXPECT_EQ(action_segment(), "\n\tYY_BREAK\n");
+	scan("%%\n%{\ncode1; m4_dnl\n%}\n  indented;\nfoo\n");
+	EXPECT_EQ(after_m4(prolog_segment()), "\n\ncode1; m4_dnl\n\n  indented;\n");
+	EXPECT_EQ(after_m4(action_segment()), "\n\tYY_BREAK\n");
 }
 
 TEST(ScanActions, EndOfInput)
@@ -750,7 +784,7 @@ TEST(ScanActions, EndOfInput)
 TEST(ScanActions, UserCodeIsCopied)
 {
 	reset_reader();
-	open_input("%%\na\n%% dropped\nint [[x]];\nlast");
+	open_input("%%\na\n%% dropped\nint [[x]]; m4_dnl\nlast");
 	CaptureStdout();
 	EXPECT_EQ(scan_tokens(), (std::vector<token>{section_end, ch('a'), nl}));
 	EXPECT_EQ(GetCapturedStdout(), "/* Begin user sect3 */\n");
@@ -766,7 +800,7 @@ TEST(ScanActions, UserCodeIsCopied)
 	fclose(out);
 	yyout = nullptr;
 	/* the last line gets the newline it lacked */
-	EXPECT_EQ(copied, "\nint " + qstart + "x" + qend + ";\nlast\n");
+	EXPECT_EQ(after_m4(copied), "\nint [[x]]; m4_dnl\nlast\n");
 }
 
 // ---------------------------------------------------------------------

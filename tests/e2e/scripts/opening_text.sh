@@ -17,7 +17,8 @@ line_of() {
 }
 
 run_vorn --preproc=1 -DFOO=1 -S tiny.skl sc.l
-top=$(line_of '/* top text */')
+# the %top code stands quoted, out of m4's reach
+top=$(line_of '[[/* top text */')
 prefix_def=$(line_of 'm4_define( [[M4_YY_PREFIX]], [[yy]])m4_dnl')
 sc_defs=$(line_of 'm4_define( [[M4_YY_SC_DEFS]], [[#define INITIAL 0')
 placeholder=$(line_of '#line 0 "M4_YY_OUTFILE_NAME"')
