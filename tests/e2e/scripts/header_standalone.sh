@@ -78,6 +78,7 @@ check prefix "c cc" -P foo
 check lineno "c cc" --yylineno
 check cxx cc -+
 check cxx-yyclass cc -+ --yyclass=Foo
+check cxx-tables cc -+ --tables-file=scan.tables
 check cxx-prefix cc -+ -P foo
 
 [ $failures -eq 0 ] || exit 1
