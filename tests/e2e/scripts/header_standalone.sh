@@ -41,7 +41,8 @@ cat >hidden.in <<'SRC'
 #endif
 SRC
 
-# check NAME LANGUAGES VORN-OPTIONS...: LANGUAGES is "c cc" or "cc"
+# check NAME LANGUAGES VORN-OPTIONS...: LANGUAGES is "c cc" or "cc"; the
+# files compiled are $kinds, by default all three
 check() {
 	local name=$1 langs=$2
 	shift 2
@@ -53,20 +54,19 @@ check() {
 	for lang in $langs; do
 		local cc="gcc -std=c99"
 		[ "$lang" = cc ] && cc="g++ -std=c++17"
-		for kind in only exported hidden; do
+		rm -f only.o defined.txt
+		for kind in ${kinds:-only exported hidden}; do
 			if [ $kind = only ]; then
 				echo '#include "scan.h"' >$kind.$lang
 			else
 				cp ../$kind.in $kind.$lang
 			fi
-			if ! $cc -Wall -Wextra -Werror -DYYSTYPE=int $inc -c $kind.$lang -o $kind.o 2>cc.err; then
+			$cc -Wall -Wextra -Werror -DYYSTYPE=int $inc -c $kind.$lang -o $kind.o 2>cc.err ||
 				fail "$name: $kind.$lang: $(head -5 cc.err)"
-				continue
-			fi
-			# Weak and unique symbols are merged at link time.
-			nm -gC --defined-only $kind.o | grep -v ' [VWu] ' >defined.txt
-			[ -s defined.txt ] && fail "$name: $kind.$lang defines $(head -3 defined.txt)"
 		done
+		# Weak and unique symbols are merged at link time.
+		[ -f only.o ] && nm -gC --defined-only only.o | grep -v ' [VWu] ' >defined.txt
+		[ -s defined.txt ] && fail "$name: the header defines $(head -3 defined.txt) ($lang)"
 	done
 	cd ..
 }
@@ -77,8 +77,9 @@ check bison "c cc" -R --bison-bridge
 check prefix "c cc" -P foo
 check lineno "c cc" --yylineno
 check cxx cc -+
-check cxx-yyclass cc -+ --yyclass=Foo
-check cxx-tables cc -+ --tables-file=scan.tables
+# Combinations that add only definitions to check for: one file is enough.
+kinds=only check cxx-yyclass cc -+ --yyclass=Foo
+kinds=only check cxx-tables cc -+ --tables-file=scan.tables
 check cxx-prefix cc -+ -P foo
 
 [ $failures -eq 0 ] || exit 1
