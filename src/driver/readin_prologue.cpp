@@ -49,21 +49,22 @@ static void write_standard_streams()
 		outn(yy_nostdinit);
 }
 
-/* The member functions defined here belong to the scanner file alone: a
- * header included by several files only declares. */
+/* The member functions defined here, and the yyclass YY_DECL that names
+ * another class, belong to the scanner file alone: a header included by
+ * several files, beside other scanners' headers, only declares. */
 static void write_cplusplus_glue()
 {
 	outn("\n#include <VornLexer.h>");
 	header_guard_open();
 	if (!do_yywrap)
 		outn("\nint yyVornLexer::yywrap() { return 1; }");
-	if (yyclass)
+	if (yyclass) {
 		write_lines({"int yyVornLexer::yylex()", "\t{",
 			     "\tLexerError( \"yyVornLexer::yylex invoked but %option yyclass used\" );",
 			     "\treturn 0;", "\t}"});
-	header_guard_close();
-	if (yyclass)
 		out_str("\n#define YY_DECL int %s::yylex()\n", yyclass);
+	}
+	header_guard_close();
 }
 
 /* yytext_ptr, where the match starts in the buffer, is the scanner's own

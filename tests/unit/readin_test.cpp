@@ -112,8 +112,8 @@ TEST(Prologue, CplusplusWithYyclass)
 			  guarded("\nint yyVornLexer::yywrap() { return 1; }\n"
 				  "int yyVornLexer::yylex()\n\t{\n"
 				  "\tLexerError( \"yyVornLexer::yylex invoked but %option yyclass used\" );\n"
-				  "\treturn 0;\n\t}\n") +
-			  "\n#define YY_DECL int X::yylex()\n");
+				  "\treturn 0;\n\t}\n"
+				  "\n#define YY_DECL int X::yylex()\n"));
 	yyclass = nullptr;
 }
 

@@ -2,9 +2,11 @@
 # Two scanners with different prefixes link into one program, and one file
 # can include both of their headers: every global name a scanner defines
 # carries its prefix, and neither header redefines anything of the other.
-# In C (%array and pointer yytext, where the names differ most) and -R.
+# In C (%array and pointer yytext, where the names differ most), -R and
+# C++ (the class names).
 set -u
 vorn=$1 work=$2
+inc="-I${VORN_SOURCE_DIR:-$(cd "$(dirname "$0")/../../.." && pwd)}/include"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 2
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -54,16 +56,33 @@ int main(void)
 }
 SRC
 
+cat >cxx.cc <<'SRC'
+#include <cstdio>
+#include <sstream>
+#include "aa.h"
+#include "bb.h"
+int main()
+{
+	std::istringstream in_a("one two"), in_b("three");
+	aaVornLexer a(&in_a, &std::cout);
+	bbVornLexer b(&in_b, &std::cout);
+	std::printf("%d ", a.yylex());
+	std::printf("%d\n", b.yylex());
+	return 0;
+}
+SRC
+
 # check NAME DRIVER VORN-OPTIONS...
 check() {
-	local name=$1 driver=$2 p
+	local name=$1 driver=$2 p ext=c cc="gcc -std=c99"
 	shift 2
+	[ "$driver" = cxx ] && ext=cc cc="g++ -std=c++17 $inc"
 	mkdir -p "$name" && cd "$name" || exit 2
 	for p in aa bb; do
-		"$vorn" "$@" -P $p --header-file=$p.h -o $p.c ../spec.l 2>vorn.err ||
+		"$vorn" "$@" -P $p --header-file=$p.h -o $p.$ext ../spec.l 2>vorn.err ||
 			{ fail "$name: vorn -P $p: $(head -3 vorn.err)"; cd ..; return; }
 	done
-	if ! gcc -std=c99 -Wall -Wextra -Werror aa.c bb.c ../$driver.c -I. -o two 2>cc.err; then
+	if ! $cc -Wall -Wextra -Werror aa.$ext bb.$ext ../$driver.$ext -I. -o two 2>cc.err; then
 		fail "$name: $(head -5 cc.err)"
 	elif [ "$(./two)" != "<one><two>0 <three>0" ]; then
 		fail "$name: printed $(./two)"
@@ -75,6 +94,7 @@ check pointer plain
 check array plain --array
 check reentrant reentrant -R
 check reentrant-array reentrant -R --array
+check cxx cxx -+
 
 [ $failures -eq 0 ] || exit 1
 echo ok
