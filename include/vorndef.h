@@ -54,6 +54,8 @@ extern int outfile_created;     /* set once the output file is open on stdout */
 [[noreturn]] void lerrsf(const char *fmt, const char *arg);
 /* As lerrsf, with ": " and strerror(errno) after the message. */
 [[noreturn]] void lerrsf_syserr(const char *fmt, const char *arg);
+/* As vornerror, with a second line in the same frame saying what to do. */
+[[noreturn]] void vornerror_with_hint(const char *msg, const char *hint);
 /* Internal errors: "fatal internal error", then a jump with 2, no clean-up. */
 [[noreturn]] void vornfatal(const char *msg);
 [[noreturn]] void lerrsf_fatal(const char *fmt, const char *arg);
@@ -62,6 +64,8 @@ extern int outfile_created;     /* set once the output file is open on stdout */
  * after the parse); warnings are dropped under nowarn.  Formatted texts
  * are cut at MAXLINE - 1 characters. */
 void line_pinpoint(const char *msg, int line);
+/* The same frame for a place in a file other than infilename. */
+void file_line_pinpoint(const char *file, int line, const char *msg);
 void pinpoint_message(const char *msg);
 void format_pinpoint_message(const char *fmt, const char *arg);
 void synerr(const char *msg);
@@ -70,6 +74,24 @@ void line_warning(const char *msg, int line);
 void warn(const char *msg);
 void format_warn(const char *fmt, const char *arg);
 void yyerror(const char *msg);
+extern int syntax_error_count;  /* synerr calls so far */
+extern int last_syntax_error_line;  /* linenum of the last one */
+/* Shows `len` bytes of a line of the specification, numbered `line`, with
+ * a caret under byte `column` and tildes under the rest of `width`
+ * bytes, as compilers do. */
+void print_source_excerpt(int line, const char *text, size_t len, size_t column,
+	size_t width);
+/* Picks, among the candidates offered one by one, the name closest to a
+ * mistyped one; `best` stays null when none is close enough. */
+struct name_suggestion {
+	const char *typed;
+	const char *best;
+	int best_distance;
+};
+void suggestion_init(name_suggestion *s, const char *typed);
+void suggestion_offer(name_suggestion *s, const char *candidate);
+/* The best candidate, if any, in a message such as "did you mean %s?". */
+void pinpoint_suggestion(const name_suggestion *s, const char *fmt);
 
 // ======================================================================
 // Driver: growable buffers, allocation, strings
@@ -224,6 +246,8 @@ void set_input_file(char *file);
 int yywrap();
 /* Tests only: forget all scanner state, as before the first call. */
 void vornscan_reset();
+/* Whether the input ended inside a construct, with a message saying so. */
+bool input_end_was_reported();
 
 /* Token stream. */
 extern int eofseen;             /* the end of input has been seen */
@@ -256,6 +280,25 @@ extern int madeany, ccldot, cclany, currccl;
 /* The end-of-file rule of the scon_stk conditions. */
 void build_eof_action();
 
+/* Syntax errors of the grammar (parse_errors.cpp).  The token stream shows
+ * every token to note_grammar_token; the error productions report through
+ * report_*, once per bad rule or section-1 line, and not at all when the
+ * scanner has already reported an error in it.  The show_* helpers print
+ * the line of the last token, repeat count or class range under a message
+ * of a grammar action. */
+void note_grammar_token(int token);
+void report_bad_rule();
+void report_bad_section1();
+void report_bad_start_condition_list();
+/* Whether a report already said why the input ended too soon for the
+ * grammar. */
+bool parse_end_was_reported();
+void show_grammar_token();
+void show_repeat_count();
+void show_class_range();
+/* Tests only: forget the constructs read, as before the first token. */
+void reset_grammar_errors();
+
 /* Grammar actions: start conditions, rule bookkeeping, default rule. */
 void end_definitions();
 void begin_rule();
@@ -263,6 +306,7 @@ void finish_plain_rule(int mach);
 void finish_bol_rule(int mach);
 void eof_rule();
 void push_start_condition(const char *name);
+void declare_start_condition(const char *name);
 void push_all_start_conditions();
 void add_default_rule();
 
@@ -418,6 +462,8 @@ void finish_rule(int mach, int variable_trail_rule, int headcnt, int trailcnt,
 	int pcont_act);
 /* -T dump of the whole store to stderr. */
 void dumpnfa(int state1);
+/* Whether the machine can match the empty text. */
+bool machine_matches_empty(int mach);
 
 /* Equivalence classes: partition lists over characters 1..csize, NUL held
  * as element csize.  After cre8ecs, |ecgroup[c]| is c's class and ecgroup[c]
@@ -469,6 +515,9 @@ void check_for_backing_up(int ds, int state[]);
 void check_trailing_context(int *nfa_states, int num_states, int *accset,
 	int nacc);
 void dump_associated_rules(FILE *file, int ds);
+/* After the -s warning that the default rule can be matched: a line with
+ * a start condition and a short input on which it is. */
+void explain_default_rule_match(int line);
 void dump_transitions(FILE *file, int state[]);
 
 // ======================================================================

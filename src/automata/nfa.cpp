@@ -50,12 +50,22 @@ bool is_free_end(int state)
 	return is_open_epsilon(state) && accptnum[state] == 0;
 }
 
+/* The limit is lower without -Ca; the message then says how to lift it. */
+[[noreturn]] void report_nfa_limit()
+{
+	char msg[MAXLINE];
+	snprintf(msg, sizeof msg, _("input rules are too complicated (>= %d NFA states)"),
+		current_mns);
+	if (long_align)
+		vornerror(msg);
+	vornerror_with_hint(msg, _("-Ca (or %option align) raises this limit"));
+}
+
 void grow_nfa_arrays()
 {
 	current_mns += MNS_INCREMENT;
 	if (current_mns >= maximum_mns)
-		lerrif(_("input rules are too complicated (>= %d NFA states)"),
-			current_mns);
+		report_nfa_limit();
 	++num_reallocs;
 	for (int **array : {&firstst, &lastst, &finalst, &transchar, &trans1,
 			&trans2, &accptnum, &assoc_rule, &state_type})

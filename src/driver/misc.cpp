@@ -10,6 +10,10 @@
 //
 // vorn_gettext is the one place where message texts meet the message
 // catalogue; callers pass texts that have already been looked up.
+//
+// Further lines may follow a message about the specification: notes in
+// the same "file:line: " frame that lead to the mistake, and the line of
+// the specification itself with a caret under the place (misc_excerpt.cpp).
 #include <cerrno>
 
 #include "vorndef.h"
@@ -18,6 +22,9 @@
 #include <libintl.h>
 #define VORN_HAVE_GETTEXT 1
 #endif
+
+int syntax_error_count;
+int last_syntax_error_line;
 
 const char *vorn_gettext(const char *msgid)
 {
@@ -48,6 +55,12 @@ void lerrsf(const char *fmt, const char *arg)
 	vornerror(errmsg);
 }
 
+void vornerror_with_hint(const char *msg, const char *hint)
+{
+	fprintf(stderr, "%s: %s\n", program_name, msg);
+	vornerror(hint);
+}
+
 /* A file that could not be opened or created: the message is followed by
  * the system's reason, read from errno before anything can change it. */
 void lerrsf_syserr(const char *fmt, const char *arg)
@@ -73,11 +86,16 @@ void lerrsf_fatal(const char *fmt, const char *arg)
 	vornfatal(errmsg);
 }
 
+void file_line_pinpoint(const char *file, int line, const char *msg)
+{
+	fprintf(stderr, "%s:%d: %s\n", file, line, msg);
+}
+
 void line_pinpoint(const char *msg, int line)
 {
 	/* The reader names standard input "<stdin>"; the fallback only
 	 * covers messages issued before any input file was opened. */
-	fprintf(stderr, "%s:%d: %s\n", infilename ? infilename : "<stdin>", line, msg);
+	file_line_pinpoint(infilename ? infilename : "<stdin>", line, msg);
 }
 
 void pinpoint_message(const char *msg)
@@ -95,6 +113,8 @@ void format_pinpoint_message(const char *fmt, const char *arg)
 void synerr(const char *msg)
 {
 	syntaxerror = 1;
+	++syntax_error_count;
+	last_syntax_error_line = linenum;
 	pinpoint_message(msg);
 }
 

@@ -94,7 +94,10 @@ void readin()
 	line_directive_out(nullptr, 1);
 
 	if (yyparse()) {
-		pinpoint_message(_("fatal parse error"));
+		/* An input that ended inside a construct has been reported;
+		 * that the parse could not finish then adds nothing. */
+		if (!input_end_was_reported() && !parse_end_was_reported())
+			pinpoint_message(_("fatal parse error"));
 		vornend(1);
 	}
 	if (syntaxerror)

@@ -44,9 +44,11 @@ static void check_unmatched_rules()
 		if (!rule_useful[i] && i != default_rule)
 			line_warning(_("rule cannot be matched"), rule_linenum[i]);
 
-	if (spprdflt && !reject && rule_useful[default_rule])
+	if (spprdflt && !reject && rule_useful[default_rule]) {
 		line_warning(_("-s option given but default rule can be matched"),
 			     rule_linenum[default_rule]);
+		explain_default_rule_match(rule_linenum[default_rule]);
+	}
 }
 
 [[noreturn]] static void run_phases(int argc, char **argv)

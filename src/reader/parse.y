@@ -9,6 +9,8 @@
  * the next token is read, which the reader relies on: a rule is finished
  * (its case label written) before the scanner copies its action, and the
  * option checks run before any text of the rules section is scanned.
+ * The error productions report through parse_errors.cpp, once per bad
+ * rule or line.
  *
  * Token codes are shared with the input scanner through parse.hpp and
  * must keep these exact values.
@@ -83,7 +85,7 @@ defs_section
 	| defs_section option_line
 	| %empty
 	| error
-		{ synerr(_("unknown error processing section 1")); }
+		{ report_bad_section1(); }
 	;
 
 defs_end
@@ -97,9 +99,9 @@ sc_decl_kind
 	;
 
 sc_decl_names
-	: sc_decl_names TOK_NAME	{ scinstal(nmstr, xcluflg); }
-	| TOK_NAME			{ scinstal(nmstr, xcluflg); }
-	| error				{ synerr(_("bad start condition list")); }
+	: sc_decl_names TOK_NAME	{ declare_start_condition(nmstr); }
+	| TOK_NAME			{ declare_start_condition(nmstr); }
+	| error				{ report_bad_start_condition_list(); }
 	;
 
 option_line
@@ -149,7 +151,7 @@ rule_body
 	| TOK_EOF_RULE
 		{ eof_rule(); }
 	| error
-		{ synerr(_("unrecognized rule")); }
+		{ report_bad_rule(); }
 	;
 
 sc_mark
@@ -170,7 +172,7 @@ sc_ref_names
 	: sc_ref_names ',' sc_ref
 	| sc_ref
 	| error
-		{ synerr(_("bad start condition list")); }
+		{ report_bad_start_condition_list(); }
 	;
 
 sc_ref
@@ -184,7 +186,7 @@ rule_regex
 	: trail_head alternation
 		{ $$ = trailing_context_rule($1, $2); }
 	| trail_head alternation '$'
-		{ synerr(_("trailing context used twice")); $$ = $1; }
+		{ synerr(_("trailing context used twice")); show_grammar_token(); $$ = $1; }
 	| alternation '$'
 		{ $$ = end_of_line_rule($1); }
 	| alternation

@@ -36,8 +36,18 @@ int begin_trailing_context(int head)
 	return head;
 }
 
+/* A head that can be empty makes an empty token possible: the scanner then
+ * matches it again and again without moving on. */
+static void warn_if_head_can_be_empty(int head, const char *operator_text)
+{
+	if (machine_matches_empty(head))
+		format_warn(_("the text before %s can be empty: this rule can match an empty "
+			      "token, and the scanner then stops advancing"), operator_text);
+}
+
 int trailing_context_rule(int head, int tail)
 {
+	warn_if_head_can_be_empty(head, "'/'");
 	if (transchar[lastst[tail]] != EPSILON_SYMBOL)
 		tail = link_machines(tail, mkstate(EPSILON_SYMBOL));
 
@@ -65,6 +75,7 @@ int trailing_context_rule(int head, int tail)
 /* r$ is r followed by a trailing context of one newline. */
 int end_of_line_rule(int mach)
 {
+	warn_if_head_can_be_empty(mach, "'$'");
 	headcnt = 0;
 	trailcnt = 1;
 	rulelen = 1;
@@ -91,6 +102,7 @@ int repeat_range(int mach, int lower, int upper)
 	varlength = 1;
 	if (lower > upper || lower < 0 || (lower == 0 && upper <= 0)) {
 		synerr(_("bad iteration values"));
+		show_repeat_count();
 		return mach;
 	}
 	if (lower == 0)
@@ -103,6 +115,7 @@ int repeat_at_least(int mach, int lower)
 	varlength = 1;
 	if (lower <= 0) {
 		synerr(_("iteration value must be positive"));
+		show_repeat_count();
 		return mach;
 	}
 	return mkrep(mach, lower, UNBOUNDED_REPEAT);
@@ -113,6 +126,7 @@ int repeat_exactly(int mach, int count)
 	varlength = 1;
 	if (count <= 0) {
 		synerr(_("iteration value must be positive"));
+		show_repeat_count();
 		return mach;
 	}
 	return link_machines(mach, copysingl(mach, count - 1));
@@ -197,10 +211,13 @@ void add_class_range(int cclp, int first, int last)
 			_("the character range [%c-%c] is ambiguous in a case-insensitive scanner"),
 			first, last);
 		warn(warning);
+		if (!nowarn)
+			show_class_range();
 	}
 
 	if (first > last) {
 		synerr(_("negative range in character class"));
+		show_class_range();
 		return;
 	}
 

@@ -127,6 +127,16 @@ void build_eof_action()
 	++num_eof_rules;
 }
 
+/* The declared start condition nearest to a misspelt one. */
+static void suggest_start_condition(const char *name)
+{
+	name_suggestion s;
+	suggestion_init(&s, name);
+	for (int sc = 1; sc <= lastsc; ++sc)
+		suggestion_offer(&s, scname[sc]);
+	pinpoint_suggestion(&s, _("did you mean %s?"));
+}
+
 void push_start_condition(const char *name)
 {
 	scnum = sclookup(name);
@@ -134,12 +144,24 @@ void push_start_condition(const char *name)
 		/* Most often a misspelt name: the rule would silently land in
 		 * the wrong conditions, so the run fails. */
 		format_synerr(_("undeclared start condition %s"), name);
+		show_grammar_token();
+		suggest_start_condition(name);
 		return;
 	}
-	if (on_scon_stk(scnum))
+	if (on_scon_stk(scnum)) {
 		format_warn(_("<%s> specified twice"), scname[scnum]);
-	else
+		if (!nowarn)
+			show_grammar_token();
+	} else
 		scon_stk[++scon_stk_ptr] = scnum;
+}
+
+void declare_start_condition(const char *name)
+{
+	bool declared = sclookup(name) != 0;
+	scinstal(name, xcluflg);
+	if (declared)
+		show_grammar_token();
 }
 
 void push_all_start_conditions()

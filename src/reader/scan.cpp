@@ -11,10 +11,15 @@
 // on the length of a token or of put-back text; only the 2048-byte
 // buffers nmstr and nmdef limit what a token may hold.
 //
+// The file's text as read is kept beside it, with the remaining length up
+// to which the input is still that text, so that messages can show the
+// line of a place (scan_location.cpp).
+//
 // Several input files are read as one text: when a file is used up,
 // yywrap opens the next one and scanning goes on in the same start
 // condition, at the beginning of a line.  When the last one is used up,
 // the end-of-input action of the current start condition runs.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -40,6 +45,11 @@ namespace {
 /* The reader record. */
 struct scan_reader {
 	std::string text;           /* the current file's contents */
+	std::string as_read;        /* the same, without any put-back text */
+	int file_number = 0;        /* counts the files read, from 1 */
+	size_t clean_remaining = 0; /* remaining lengths up to this are as_read */
+	size_t token_remaining = 0; /* remaining length where the token began */
+	int token_line = 0;         /* linenum where the token began */
 	size_t pos = 0;             /* next character to read */
 	FILE *file = nullptr;       /* opened by set_input_file, not yet read */
 	bool bol = true;            /* the next character starts a line */
@@ -47,6 +57,9 @@ struct scan_reader {
 	int start = INITIAL;        /* current start condition */
 	std::vector<int> stack;     /* conditions saved by scan_push */
 	bool started = false;       /* the first call has been made */
+	bool end_reported = false;  /* the end of the input came with a message */
+	/* Where the construct of each start condition last began. */
+	source_location construct_start[NUM_SCAN_CONDITIONS];
 	std::string token;          /* storage of yytext */
 };
 
@@ -80,6 +93,9 @@ void load_pending_file()
 	if (!contents.empty() && contents.back() != '\n')
 		contents += '\n';
 	reader.text = std::move(contents);
+	reader.as_read = reader.text;
+	++reader.file_number;
+	reader.clean_remaining = reader.text.size();
 	reader.pos = 0;
 	reader.bol = true;
 	scan_forget_expansions();
@@ -92,12 +108,28 @@ void set_token(std::string_view text)
 	yyleng = static_cast<int>(reader.token.size());
 }
 
-/* The action of the current start condition when the last file ends. */
+/* An error at the end of the input, and where the construct left open
+ * began. */
+void report_open_construct(const char *msg, const char *began)
+{
+	synerr(msg);
+	reader.end_reported = true;
+	note_at(reader.construct_start[reader.start], began);
+}
+
+/* The action of the current start condition when the last file ends.  A
+ * %{ block of the rules section has no end-of-input message of its own:
+ * it takes the message of an action, since it is left open the same way
+ * (and would otherwise swallow every rule after it unnoticed). */
 int end_of_input()
 {
 	set_token("");
 	switch (reader.start) {
 	case RULES_PROLOG:
+		/* A %{ left open would hide every rule after it. */
+		if (bracelevel > 0)
+			report_open_construct(_("EOF encountered inside an action"),
+				_("the code block began here"));
 		mark_prolog();
 		sectnum = 0;
 		break;
@@ -105,19 +137,37 @@ int end_of_input()
 		sectnum = 0;
 		break;
 	case RULE_ACTION:
-	case COPIED_COMMENT:
+		report_open_construct(_("EOF encountered inside an action"),
+			doing_rule_action ? _("the action began here") : _("the code began here"));
+		scan_explain_open_action();
+		break;
+	case BRACE_BLOCK:
+		report_open_construct(_("EOF encountered inside an action"),
+			doing_rule_action ? _("the action began here") : _("the code block began here"));
+		break;
 	case ACTION_STRING:
+		report_open_construct(_("EOF encountered inside an action"),
+			_("the string began here"));
+		break;
+	case COPIED_COMMENT:
 	case DISCARDED_COMMENT:
-		synerr(_("EOF encountered inside an action"));
+		report_open_construct(_("EOF encountered inside an action"),
+			_("the comment began here"));
 		break;
 	case TOP_BLOCK:
 		linenum = brace_start_line;
 		synerr(_("Unmatched '{'"));
+		reader.end_reported = true;
+		show_source_line(reader.construct_start[TOP_BLOCK]);
 		break;
 	case GROUP_FLAGS_ON:
 	case GROUP_FLAGS_OFF:
-	case GROUP_COMMENT:
 		synerr(_("EOF encountered inside pattern"));
+		reader.end_reported = true;
+		break;
+	case GROUP_COMMENT:
+		report_open_construct(_("EOF encountered inside pattern"),
+			_("the comment began here"));
 		break;
 	default:
 		break;
@@ -141,9 +191,16 @@ bool scan_at_bol()
 	return reader.bol;
 }
 
+bool scan_at_bol_before_token()
+{
+	return reader.bol_before_token;
+}
+
 void scan_accept(const scan_match &m)
 {
 	std::string_view head = scan_input().substr(0, m.head);
+	reader.token_remaining = scan_remaining();
+	reader.token_line = linenum;
 	set_token(head);
 	reader.pos += m.head;
 	reader.bol_before_token = reader.bol;
@@ -159,14 +216,15 @@ void scan_less(size_t n)
 	yyleng = static_cast<int>(n);
 }
 
-void scan_put_back_token()
+void scan_give_back(size_t keep)
 {
-	scan_less(0);
-	reader.bol = reader.bol_before_token;
+	scan_less(keep);
+	reader.bol = keep == 0 ? reader.bol_before_token : reader.token[keep - 1] == '\n';
 }
 
 void scan_unput_text(std::string_view text)
 {
+	reader.clean_remaining = std::min(reader.clean_remaining, scan_remaining());
 	if (text.size() <= reader.pos) {
 		reader.pos -= text.size();
 		reader.text.replace(reader.pos, text.size(), text);
@@ -188,6 +246,31 @@ void scan_set_bol()
 size_t scan_remaining()
 {
 	return reader.text.size() - reader.pos;
+}
+
+std::string_view scan_file_text()
+{
+	return reader.as_read;
+}
+
+int scan_file_number()
+{
+	return reader.file_number;
+}
+
+size_t scan_clean_remaining()
+{
+	return reader.clean_remaining;
+}
+
+size_t scan_token_remaining()
+{
+	return reader.token_remaining;
+}
+
+int scan_token_line()
+{
+	return reader.token_line;
 }
 
 int scan_start()
@@ -220,7 +303,36 @@ void scan_pop()
 
 void scan_bad_character()
 {
-	format_synerr(_("bad character: %s"), yytext);
+	format_synerr_at_token(_("bad character: %s"), yytext);
+}
+
+void scan_construct_begins(int condition, const source_location &where)
+{
+	reader.construct_start[condition] = where;
+}
+
+const source_location &scan_construct_start(int condition)
+{
+	return reader.construct_start[condition];
+}
+
+void scan_skip_to_end()
+{
+	reader.pos = reader.text.size();
+	reader.end_reported = true;
+}
+
+bool input_end_was_reported()
+{
+	return reader.end_reported;
+}
+
+void scan_explain_premature_end()
+{
+	if (reader.start == DEF_CODE && !indented_code)
+		note_at(reader.construct_start[DEF_CODE], _("the code block began here"));
+	else if (reader.start == INITIAL)
+		pinpoint_message(_("no '%%' line ends the definitions section"));
 }
 
 /* The run ends through the clean-up, so that an output file already
@@ -315,6 +427,7 @@ void vornscan_reset()
 		fclose(reader.file);
 	reader = scan_reader{};
 	scan_forget_expansions();
+	scan_forget_definitions();
 	bracelevel = didadef = indented_code = doing_rule_action = 0;
 	option_sense = brace_depth = brace_start_line = 0;
 	set_token("");

@@ -22,6 +22,7 @@
 
 #include "vorndef.h"
 #include "parse.hpp"
+#include "source_location.h"
 
 /* The scanner's own start conditions; the numbers index the dispatch
  * table in scan.cpp. */
@@ -65,14 +66,16 @@ inline void offer(scan_match &m, int rule, size_t len)
 std::string_view scan_input();
 /* Whether the next character starts a line. */
 bool scan_at_bol();
+/* Whether the current token started a line. */
+bool scan_at_bol_before_token();
 /* Takes the chosen match as the token text and consumes it. */
 void scan_accept(const scan_match &m);
 /* Keeps only the first n characters of the token; the rest is scanned
  * again.  Leaves the beginning-of-line state alone. */
 void scan_less(size_t n);
-/* Gives the whole token back, with the beginning-of-line state it was
- * read in. */
-void scan_put_back_token();
+/* As scan_less, but the beginning-of-line state follows what is kept, so
+ * that a newline given back is read again as the end of its line. */
+void scan_give_back(size_t keep);
 /* Puts text back in front of the remaining input. */
 void scan_unput(char c);
 void scan_unput_text(std::string_view text);
@@ -81,6 +84,30 @@ void scan_set_bol();
  * with put-back text; the definition expansion uses it as a position. */
 size_t scan_remaining();
 
+/* For places in messages (scan_location.cpp): the current file's text as
+ * read, without put-back text; which file it is, counted from 1; the
+ * remaining lengths up to which the input is still that text; and the
+ * remaining length and line where the current token began. */
+std::string_view scan_file_text();
+int scan_file_number();
+size_t scan_clean_remaining();
+size_t scan_token_remaining();
+int scan_token_line();
+
+/* An expansion of a definition in progress (scan_rules.cpp): character k
+ * of the definition's text is read at the remaining length
+ * text_start - k. */
+struct expansion_text {
+	const char *name;
+	size_t text_start;          /* remaining length at its first character */
+	size_t text_length;
+	source_location definition; /* where the definition's value was read */
+	source_location use;        /* the {name} that was expanded */
+};
+const expansion_text *scan_expansion_holding(size_t remaining);
+/* Where a definition's value was read, for places in its expansions. */
+void scan_remember_definition(const char *name, const source_location &value);
+
 int scan_start();
 void scan_begin(int condition);
 void scan_push(int condition);
@@ -88,6 +115,21 @@ void scan_pop();
 
 /* Catch-all: reports the character of a one-character match. */
 void scan_bad_character();
+/* Where the construct read in a start condition began: shown when the
+ * input ends inside it. */
+void scan_construct_begins(int condition, const source_location &where);
+const source_location &scan_construct_start(int condition);
+/* The place of the current token from its k-th character on. */
+source_location scan_token_location_from(size_t k, size_t length);
+/* Ends the reading of the input; the reason has been reported. */
+void scan_skip_to_end();
+/* After "premature EOF": what was left open in section 1. */
+void scan_explain_premature_end();
+/* After "EOF encountered inside an action": braces and strings of the
+ * action that were not closed (scan_actions.cpp). */
+void scan_explain_open_action();
+/* A rule's action or code between rules begins here (scan_actions.cpp). */
+void scan_action_begins(int condition, const source_location &where);
 /* Syntax errors after which the run cannot go on. */
 [[noreturn]] void scan_fatal_synerr(const char *msg);
 [[noreturn]] void scan_fatal_format_synerr(const char *fmt, const char *arg);
@@ -161,5 +203,9 @@ int scan_option_recover();
 int scan_escape_token();
 /* Forgets the definition expansions in progress (a new file begins). */
 void scan_forget_expansions();
+/* Forgets where the definitions were read (tests: a new run). */
+void scan_forget_definitions();
+/* Where a definition's value was read; no place if it was not. */
+source_location scan_definition_place(const char *name);
 
 #endif

@@ -15,12 +15,49 @@
 // and "]]" of it is written as escaped_qstart and escaped_qend, so that m4
 // gives them back.  This holds for the prologue and for string literals
 // too, where m4 would otherwise take them as its quotes and drop them.
+//
+// While an action is copied, the braces and strings that may leave it
+// open are remembered, so that an action that runs to the end of the input
+// can be traced back to its cause.
 #include <cstring>
 #include <string>
 
 #include "scan.h"
 
 namespace {
+
+/* What may keep the current action open (see scan_explain_open_action). */
+struct open_action_causes {
+	bool unclosed_brace = false;   /* the '{' that last opened level 1 */
+	source_location brace;
+	bool stray_brace = false;      /* the first '}' below level 0 */
+	source_location stray;
+	bool open_string = false;      /* a string that its line did not close */
+	source_location string;
+};
+
+open_action_causes causes;
+
+void count_open_brace()
+{
+	if (bracelevel++ == 0) {
+		causes.unclosed_brace = true;
+		causes.brace = scan_token_location();
+	}
+}
+
+void count_close_brace()
+{
+	if (--bracelevel == -1 && !causes.stray_brace) {
+		causes.stray_brace = true;
+		causes.stray = scan_token_location();
+	}
+}
+
+bool same_place(const source_location &a, const source_location &b)
+{
+	return a.at.text == b.at.text && a.at.offset == b.at.offset && a.at.line == b.at.line;
+}
 
 /* The end of an action's last line. */
 void end_action_at_level_zero()
@@ -121,7 +158,8 @@ int scan_rules_prolog()
 
 	switch (m.rule) {
 	case PROLOG_OPEN:
-		++bracelevel;
+		if (bracelevel++ == 0)
+			scan_construct_begins(RULES_PROLOG, scan_token_location_from(0, 2));
 		scan_less(2);
 		break;
 	case PROLOG_CLOSE:
@@ -212,6 +250,7 @@ int scan_rule_action()
 	switch (m.rule) {
 	case ACTION_COMMENT:
 		add_token_action();
+		scan_construct_begins(COPIED_COMMENT, scan_token_location());
 		scan_push(COPIED_COMMENT);
 		break;
 	case ACTION_REJECT:
@@ -222,11 +261,11 @@ int scan_rule_action()
 		break;
 	case ACTION_OPEN:
 		add_token_action();
-		++bracelevel;
+		count_open_brace();
 		break;
 	case ACTION_CLOSE:
 		add_token_action();
-		--bracelevel;
+		count_close_brace();
 		break;
 	case ACTION_QSTART:
 		add_action(escaped_qstart);
@@ -236,6 +275,7 @@ int scan_rule_action()
 		break;
 	case ACTION_STRING_START:
 		add_token_action();
+		scan_construct_begins(ACTION_STRING, scan_token_location());
 		scan_begin(ACTION_STRING);
 		break;
 	case ACTION_NL:
@@ -308,6 +348,10 @@ int scan_action_string()
 		add_token_action();
 		break;
 	case STRING_NL:
+		if (!causes.open_string) {
+			causes.open_string = true;
+			causes.string = scan_construct_start(ACTION_STRING);
+		}
 		++linenum;
 		add_token_action();
 		scan_begin(RULE_ACTION);
@@ -368,6 +412,7 @@ int scan_brace_block()
 		break;
 	case BLOCK_COMMENT:
 		add_token_action();
+		scan_construct_begins(COPIED_COMMENT, scan_token_location());
 		scan_push(COPIED_COMMENT);
 		break;
 	case BLOCK_REJECT:
@@ -395,6 +440,23 @@ int scan_brace_block()
 		break;
 	}
 	return NO_TOKEN;
+}
+
+void scan_action_begins(int condition, const source_location &where)
+{
+	scan_construct_begins(condition, where);
+	causes = open_action_causes{};
+}
+
+void scan_explain_open_action()
+{
+	const source_location &start = scan_construct_start(RULE_ACTION);
+	if (bracelevel < 0 && causes.stray_brace)
+		note_at(causes.stray, _("this '}' closes no '{'"));
+	else if (bracelevel > 0 && causes.unclosed_brace && !same_place(causes.brace, start))
+		note_at(causes.brace, _("this '{' is never closed"));
+	if (causes.open_string)
+		note_at(causes.string, _("this string is not closed on its line"));
 }
 
 // ---------------------------------------------------------------------

@@ -167,11 +167,35 @@ scan_match match_initial(std::string_view s)
 
 void begin_top_block()
 {
+	scan_construct_begins(TOP_BLOCK, scan_token_location_from(0, 4));
 	brace_start_line = linenum;
 	++linenum;
 	buf_linedir(&top_buf, infilename ? infilename : "<stdin>", linenum);
 	brace_depth = 1;
 	scan_push(TOP_BLOCK);
+}
+
+/* Whether a "%%" line is still to come, in this file or in a later one. */
+bool rules_section_follows()
+{
+	std::string_view rest = scan_input();
+	return num_input_files > 1 || rest.find("\n%%") != std::string_view::npos;
+}
+
+/* A line of section 1 that starts with a character that nothing takes.
+ * When no "%%" line follows, the definitions run into the rules: that is
+ * the one message, and the rest is not read.  Otherwise the character is
+ * reported and the rest of the line skipped, so a line of garbage is one
+ * message. */
+void bad_definitions_line()
+{
+	if (!rules_section_follows()) {
+		synerr_at_token(_("the definitions section runs into rules here without a '%%' line"));
+		scan_skip_to_end();
+		return;
+	}
+	scan_bad_character();
+	scan_begin(OPTION_RECOVER);
 }
 
 int end_of_definitions()
@@ -197,6 +221,7 @@ int scan_initial()
 		break;
 	case COMMENT_START:
 		add_literal_action("/*");
+		scan_construct_begins(COPIED_COMMENT, scan_token_location());
 		scan_push(COPIED_COMMENT);
 		break;
 	case LINE_DIRECTIVE_START:
@@ -207,6 +232,7 @@ int scan_initial()
 	case SC_EXCLUSIVE:
 		return TOK_SC_EXCLUSIVE;
 	case CODE_BLOCK_START:
+		scan_construct_begins(DEF_CODE, scan_token_location_from(0, 2));
 		++linenum;
 		line_directive_out(nullptr, 1);
 		indented_code = 0;
@@ -216,7 +242,7 @@ int scan_initial()
 		begin_top_block();
 		break;
 	case TOP_MALFORMED:
-		synerr(_("malformed '%top' directive"));
+		synerr_at_token(_("malformed '%top' directive"));
 		break;
 	case BLANKS:
 		break;
@@ -238,12 +264,13 @@ int scan_initial()
 		++linenum;
 		break;
 	case UNKNOWN_DIRECTIVE:
-		synerr(_("unrecognized '%' directive"));
+		synerr_at_token(_("unrecognized '%' directive"));
 		if (yytext[yyleng - 1] == '\n')
 			++linenum;
 		break;
 	case DEFINITION_NAME:
 		scan_name_token(_("Definition name too long\n"));
+		scan_construct_begins(DEF_VALUE, scan_token_location());
 		didadef = 0;
 		scan_begin(DEF_VALUE);
 		break;
@@ -258,7 +285,10 @@ int scan_initial()
 		++linenum;
 		break;
 	default:
-		scan_bad_character();
+		if (scan_at_bol_before_token())
+			bad_definitions_line();
+		else
+			scan_bad_character();
 		break;
 	}
 	return NO_TOKEN;
@@ -358,7 +388,14 @@ void install_definition()
 		--len;
 	memcpy(nmdef, yytext, len);
 	nmdef[len] = '\0';
+	source_location first = scan_definition_place(nmstr);
 	ndinstal(nmstr, reinterpret_cast<unsigned char *>(nmdef));
+	if (first.at.file) {
+		show_source_line(scan_construct_start(DEF_VALUE));
+		note_at(first, _("the first definition is here"));
+	} else {
+		scan_remember_definition(nmstr, scan_token_location());
+	}
 	didadef = 1;
 }
 } // namespace
@@ -385,7 +422,7 @@ int scan_def_value()
 		break;
 	case VALUE_NL:
 		if (!didadef)
-			synerr(_("incomplete name definition"));
+			synerr_at_token(_("incomplete name definition"));
 		scan_begin(INITIAL);
 		++linenum;
 		break;

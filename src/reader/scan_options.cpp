@@ -8,6 +8,8 @@
 // quoted value are tokens for the grammar, which expects "=" and the value
 // (a TOK_NAME) after them.  Keywords match as whole words in either case:
 // a keyword followed by more letters is an unknown word.
+#include <string>
+
 #include "scan.h"
 
 namespace {
@@ -259,15 +261,53 @@ size_t quoted_value(std::string_view s)
 	return m_char(s, n, '"') ? n + 1 : 0;
 }
 
+/* The value keyword of this line still waiting for its quoted value. */
+const option_keyword *value_keyword;
+
 int apply_keyword(const option_keyword &k)
 {
-	if (k.token)
+	if (k.token) {
+		value_keyword = &k;
 		return k.token;
+	}
 	if (k.apply)
 		k.apply(option_sense);
 	else
 		m4_name(k.no_function_name, !option_sense);
 	return NO_TOKEN;
+}
+
+/* An unquoted value: the word read and the rest of it up to a blank. */
+void explain_unquoted_value()
+{
+	std::string_view rest = scan_input();
+	size_t n = 0;
+	while (n < rest.size() && !is_blank(rest[n]) && rest[n] != '\n' && rest[n] != '\r')
+		++n;
+	std::string value = std::string(yytext) + std::string(rest.substr(0, n));
+	std::string word(value_keyword->word);
+	char note[MAXLINE];
+	snprintf(note, sizeof note, _("the value of %s must be quoted: %s=\"%s\""),
+		word.c_str(), word.c_str(), value.c_str());
+	pinpoint_message(note);
+}
+
+/* "unrecognized %option", and what was probably meant. */
+void report_unknown_word()
+{
+	format_synerr_at_token(_("unrecognized %%option: %s"), yytext);
+	if (value_keyword && yytext[0] != '"') {
+		explain_unquoted_value();
+		return;
+	}
+	name_suggestion s;
+	suggestion_init(&s, yytext);
+	std::string words[num_keywords];
+	for (int k = 0; k < num_keywords; ++k) {
+		words[k] = keywords[k].word;
+		suggestion_offer(&s, words[k].c_str());
+	}
+	pinpoint_suggestion(&s, _("did you mean %s?"));
 }
 
 int quoted_value_token()
@@ -307,6 +347,7 @@ int scan_option_line()
 
 	switch (m.rule) {
 	case OPTION_NL:
+		value_keyword = nullptr;
 		++linenum;
 		scan_begin(INITIAL);
 		return NO_TOKEN;
@@ -319,9 +360,11 @@ int scan_option_line()
 		option_sense = !option_sense;
 		return NO_TOKEN;
 	case QUOTED_VALUE:
+		value_keyword = nullptr;
 		return quoted_value_token();
 	case UNKNOWN_WORD:
-		format_synerr(_("unrecognized %%option: %s"), yytext);
+		report_unknown_word();
+		value_keyword = nullptr;
 		scan_begin(OPTION_RECOVER);
 		return NO_TOKEN;
 	case OPTION_ANY:

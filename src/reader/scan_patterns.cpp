@@ -63,10 +63,21 @@ int class_expr_token(int rule)
 {
 	scan_begin(CLASS_BODY);
 	if (rule == CLASS_EXPR_BAD) {
-		format_synerr(_("bad character class expression: %s"), yytext);
+		format_synerr_at_token(_("bad character class expression: %s"), yytext);
 		return TOK_CLASS_ALNUM;
 	}
 	return TOK_CLASS_ALNUM + (rule - CLASS_EXPR_FIRST);
+}
+
+/* A construct cut short: the message, with the line of the place where
+ * it began (and of the definition it came from). */
+void report_cut_short(const char *msg, int condition, const char *began)
+{
+	synerr(msg);
+	const source_location &start = scan_construct_start(condition);
+	show_source_line(start);
+	if (start.definition)
+		note_at(start, began);
 }
 
 int char_token()
@@ -128,13 +139,13 @@ int scan_repeat_count()
 		scan_begin(RULES);
 		return scan_compat_mode() ? TOK_REPEAT_CLOSE_POSIX : TOK_REPEAT_CLOSE;
 	case REPEAT_BAD:
-		synerr(_("bad character inside {}'s"));
+		synerr_at_token(_("bad character inside {}'s"));
 		scan_begin(RULES);
 		return '}';
 	case REPEAT_NL:
-		synerr(_("missing }"));
+		report_cut_short(_("missing }"), REPEAT_COUNT, _("the repeat count began here"));
 		scan_begin(RULES);
-		scan_put_back_token();
+		scan_give_back(0);
 		return '}';
 	default:
 		scan_bad_character();
@@ -173,9 +184,9 @@ int scan_quoted()
 		scan_begin(RULES);
 		return '"';
 	case QUOTED_NL:
-		synerr(_("missing quote"));
+		report_cut_short(_("missing quote"), QUOTED, _("the string began here"));
 		scan_begin(RULES);
-		scan_put_back_token();
+		scan_give_back(0);
 		return '"';
 	case QUOTED_ESCAPE:
 		return scan_escape_token();
@@ -279,9 +290,10 @@ int scan_class_body()
 		scan_begin(RULES);
 		return ']';
 	case BODY_BAD:
-		synerr(_("bad character class"));
+		report_cut_short(_("bad character class"), CLASS_FIRST,
+			_("the character class began here"));
 		scan_begin(RULES);
-		scan_put_back_token();
+		scan_give_back(0);
 		return ']';
 	case BODY_ESCAPE:
 		return scan_escape_token();
@@ -340,9 +352,9 @@ void group_flags_action(int rule, int on)
 		sf_set_skip_ws(on);
 		break;
 	case FLAGS_NL:
-		synerr(_("missing ':' after the mode letters of '(?'"));
+		synerr_at_token(_("missing ':' after the mode letters of '(?'"));
 		scan_begin(RULES);
-		scan_put_back_token();
+		scan_give_back(0);
 		break;
 	default:
 		scan_bad_character();

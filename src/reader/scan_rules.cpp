@@ -14,7 +14,11 @@
 // remaining-input length at which its text ends; while the remaining
 // input is longer, the scanner is still inside that text.  A reference to
 // a definition whose own text is still being read would expand without
-// end, so it ends the run with an error instead.
+// end, so it ends the run with an error instead.  The expansion also
+// records where its text starts in the input and where the definition was
+// read, so that a message about text from it can point into the
+// definition.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,9 +29,12 @@ namespace {
 struct expansion {
 	std::string name;
 	size_t end;         /* scan_remaining() once its text has been read */
+	expansion_text text;
 };
 
 std::vector<expansion> expansions;
+/* Where each definition's value was read. */
+std::map<std::string, source_location> definition_places;
 
 enum rules_rule {
 	EMPTY_LINE = 1, CODE_BLOCK, SC_PREFIX, CARET, QUOTE, REPEAT_OPEN,
@@ -204,7 +211,14 @@ int pattern_end_at_blanks()
 		return NO_TOKEN;
 	bracelevel = 0;
 	continued_action = 0;
+	scan_action_begins(RULE_ACTION, scan_next_location());
 	return begin_action(RULE_ACTION);
+}
+
+/* The "%{" after the blanks of the token. */
+source_location brace_block_start()
+{
+	return scan_token_location_from(m_blanks(yytext, 0), 2);
 }
 
 int pattern_end_at_newline()
@@ -234,12 +248,14 @@ int bar_action_found()
 int indented_comment()
 {
 	if (sf_skip_ws()) {
+		scan_construct_begins(DISCARDED_COMMENT, brace_block_start());
 		scan_push(DISCARDED_COMMENT);
 		return NO_TOKEN;
 	}
 	scan_less(m_blanks(yytext, 0));
 	bracelevel = 0;
 	continued_action = 0;
+	scan_action_begins(RULE_ACTION, scan_next_location());
 	scan_begin(RULE_ACTION);
 	return NO_TOKEN;
 }
@@ -257,6 +273,7 @@ int bracket_start()
 	scan_name_token(_("Input line too long\n"));
 	cclinstal(reinterpret_cast<unsigned char *>(nmstr), lastccl + 1);
 	scan_less(1);
+	scan_construct_begins(CLASS_FIRST, scan_token_location());
 	scan_begin(CLASS_FIRST);
 	return '[';
 }
@@ -276,6 +293,18 @@ bool expansion_in_progress(const char *name)
 	return false;
 }
 
+/* "undefined definition {%s}", and the nearest name that is defined. */
+void report_undefined_definition()
+{
+	format_synerr_at_token(_("undefined definition {%s}"), nmstr);
+	name_suggestion s;
+	suggestion_init(&s, nmstr);
+	for (hash_entry *bucket : ndtbl)
+		for (hash_entry *e = bucket; e; e = e->next)
+			suggestion_offer(&s, e->name);
+	pinpoint_suggestion(&s, _("did you mean {%s}?"));
+}
+
 /* See note [definition expansion]. */
 void expand_definition()
 {
@@ -290,12 +319,16 @@ void expand_definition()
 
 	const char *def = reinterpret_cast<const char *>(ndlookup(nmstr));
 	if (!def) {
-		format_synerr(_("undefined definition {%s}"), nmstr);
+		report_undefined_definition();
+		/* The blank or newline after it still ends the pattern. */
+		if (space_matched)
+			scan_give_back(static_cast<size_t>(yyleng) - 1);
 		return;
 	}
 	forget_finished_expansions(remaining_at_match);
 	if (expansion_in_progress(nmstr))
 		scan_fatal_format_synerr(_("definition {%s} refers to itself"), nmstr);
+	source_location use = scan_token_location();
 	size_t end = scan_remaining();
 	if (space_matched)
 		scan_unput(end_char);
@@ -313,7 +346,10 @@ void expand_definition()
 		scan_unput_text(text);
 		scan_unput('(');
 	}
-	expansions.push_back(expansion{nmstr, end});
+	size_t text_start = scan_remaining() - (bare ? 0 : 1);
+	expansions.push_back(expansion{nmstr, end, {}});
+	expansions.back().text = expansion_text{expansions.back().name.c_str(), text_start,
+		text.size(), definition_places[nmstr], use};
 }
 
 int group_comment_open()
@@ -323,6 +359,7 @@ int group_comment_open()
 		sf_push();
 		return '(';
 	}
+	scan_construct_begins(GROUP_COMMENT, scan_token_location());
 	scan_push(GROUP_COMMENT);
 	return NO_TOKEN;
 }
@@ -346,6 +383,7 @@ int rules_action(int rule)
 	case CODE_BLOCK:
 		indented_code = 0;
 		bracelevel = 1;
+		scan_action_begins(BRACE_BLOCK, brace_block_start());
 		scan_begin(BRACE_BLOCK);
 		return NO_TOKEN;
 	case SC_PREFIX:
@@ -355,15 +393,18 @@ int rules_action(int rule)
 	case CARET:
 		return '^';
 	case QUOTE:
+		scan_construct_begins(QUOTED, scan_token_location());
 		scan_begin(QUOTED);
 		return '"';
 	case REPEAT_OPEN:
+		scan_construct_begins(REPEAT_COUNT, scan_token_location());
 		scan_begin(REPEAT_COUNT);
 		return scan_compat_mode() ? TOK_REPEAT_OPEN_POSIX : TOK_REPEAT_OPEN;
 	case DOLLAR:
 		return '$';
 	case BRACE_ACTION:
 		bracelevel = 1;
+		scan_action_begins(BRACE_BLOCK, brace_block_start());
 		return begin_action(BRACE_BLOCK);
 	case BAR_ACTION:
 		return bar_action_found();
@@ -391,6 +432,7 @@ int rules_action(int rule)
 		return NO_TOKEN;
 	case SLASH_STAR:
 		if (sf_skip_ws()) {
+			scan_construct_begins(DISCARDED_COMMENT, scan_token_location());
 			scan_push(DISCARDED_COMMENT);
 			return NO_TOKEN;
 		}
@@ -431,6 +473,30 @@ int scan_rules()
 void scan_forget_expansions()
 {
 	expansions.clear();
+}
+
+const expansion_text *scan_expansion_holding(size_t remaining)
+{
+	for (auto e = expansions.rbegin(); e != expansions.rend(); ++e)
+		if (remaining > e->end && remaining <= e->text.text_start + 1)
+			return &e->text;
+	return nullptr;
+}
+
+void scan_remember_definition(const char *name, const source_location &value)
+{
+	definition_places.emplace(name, value);
+}
+
+source_location scan_definition_place(const char *name)
+{
+	auto found = definition_places.find(name);
+	return found == definition_places.end() ? source_location{} : found->second;
+}
+
+void scan_forget_definitions()
+{
+	definition_places.clear();
 }
 
 // ---------------------------------------------------------------------
@@ -489,7 +555,7 @@ int scan_sc_list()
 		scan_name_token(_("Input line too long\n"));
 		return TOK_NAME;
 	case LIST_BAD:
-		format_synerr(_("bad <start condition>: %s"), yytext);
+		format_synerr_at_token(_("bad <start condition>: %s"), yytext);
 		return NO_TOKEN;
 	default:
 		scan_bad_character();

@@ -4,13 +4,13 @@
 // called again) and beglin (the next traced token starts a rule line).
 // The end of the input inside the definitions section is an error and is
 // turned into a section end, so the grammar still sees an (empty) rules
-// section.  Under -T every token is echoed to stderr, so that the trace
+// section.  Every token is also shown to the grammar's error reporting
+// (parse_errors.cpp), which follows the construct being read.  Under -T every token is echoed to stderr, so that the trace
 // shows the specification as the reader understood it, each rule line
 // preceded by the number it will get.
 #include <cctype>
 
-#include "vorndef.h"
-#include "parse.hpp"
+#include "scan.h"
 
 int eofseen;
 int beglin;
@@ -106,12 +106,17 @@ int yylex()
 	if (toknum == 0 && !eofseen) {
 		eofseen = 1;
 		if (sectnum == 1) {
-			synerr(_("premature EOF"));
+			/* Not when the end came with a message of its own. */
+			if (!input_end_was_reported()) {
+				synerr(_("premature EOF"));
+				scan_explain_premature_end();
+			}
 			sectnum = 2;
 			toknum = TOK_SECTION_END;
 		}
 	}
 
+	note_grammar_token(toknum);
 	if (trace)
 		trace_token(toknum);
 	return toknum;

@@ -233,3 +233,62 @@ TEST(Alloc, ImpossibleSizesAreInternalErrors)
 }
 
 }  // namespace
+
+// ---- the line shown under a message, and "did you mean" ------------------
+
+TEST(SourceExcerpt, CaretUnderThePlace)
+{
+	struct {
+		const char *name;
+		std::string text;
+		size_t column, width;
+		const char *expected;
+	} cases[] = {
+		{"plain", "abc{X}d", 3, 3, "    7 | abc{X}d\n      |    ^~~\n"},
+		{"tabs are copied", "a\tb\tc", 4, 1, "    7 | a\tb\tc\n      |  \t \t^\n"},
+		{"a UTF-8 character is one column", "\xc3\xa9x", 2, 1, "    7 | \xc3\xa9x\n      |  ^\n"},
+		{"after the last character", "ab", 2, 1, "    7 | ab\n      |   ^\n"},
+		{"tildes stop at the end", "ab", 1, 5, "    7 | ab\n      |  ^\n"},
+		{"carriage return dropped", "ab\r", 0, 1, "    7 | ab\n      | ^\n"},
+		{"control characters shown as blanks", std::string("a\0b\x01", 4), 2, 1,
+		 "    7 | a b \n      |   ^\n"},
+		{"beyond the line: nothing", "ab", 3, 1, ""},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.name);
+		CaptureStderr();
+		print_source_excerpt(7, c.text.data(), c.text.size(), c.column, c.width);
+		EXPECT_EQ(GetCapturedStderr(), c.expected);
+	}
+}
+
+TEST(Suggestion, NearestName)
+{
+	const char *keywords[] = {"yylineno", "yywrap", "reentrant", "default", "DIGIT", "Digits", "A"};
+	struct {
+		const char *typed;
+		const char *expected;  /* null: nothing close enough */
+	} cases[] = {
+		{"DIGTI", "DIGIT"},          /* two letters swapped */
+		{"digit", "DIGIT"},          /* case only */
+		{"reentrnat", "reentrant"},
+		{"yylinenumber", "yylineno"},  /* a longer ending */
+		{"yywrapx", "yywrap"},
+		{"frobnicate", nullptr},
+		{"x", nullptr},
+		{"DIGI", "DIGIT"},
+		{"B", nullptr},              /* one letter for another says nothing */
+		{"yywrap", nullptr},         /* the name itself */
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.typed);
+		name_suggestion s;
+		suggestion_init(&s, c.typed);
+		for (const char *k : keywords)
+			suggestion_offer(&s, k);
+		if (c.expected)
+			EXPECT_STREQ(s.best, c.expected);
+		else
+			EXPECT_EQ(s.best, nullptr);
+	}
+}

@@ -59,6 +59,12 @@ int star(int mach)
 	return mkclos(mach);
 }
 
+int plus(int mach)
+{
+	varlength = 1;
+	return mkposcl(mach);
+}
+
 struct Capture {
 	std::string err;
 	Capture() { testing::internal::CaptureStderr(); }
@@ -98,15 +104,16 @@ TEST_F(ParsePatternTest, TrailingContextBookkeeping)
 	const TrailCase cases[] = {
 		{"abc/de", [] { return chars("abc"); }, [] { return chars("de"); },
 			false, false, 3, 2, 0, false},
-		{"a*/de", [] { return star(chars("a")); }, [] { return chars("de"); },
+		/* (heads that cannot be empty: an empty one gets a warning of its own) */
+		{"a+/de", [] { return plus(chars("a")); }, [] { return chars("de"); },
 			false, false, 0, 2, 0, false},
-		{"a*/d*", [] { return star(chars("a")); }, [] { return star(chars("d")); },
+		{"a+/d*", [] { return plus(chars("a")); }, [] { return star(chars("d")); },
 			false, false, 0, 0, 1, false},
 		{"abc/de lex", [] { return chars("abc"); }, [] { return chars("de"); },
 			true, false, 3, 0, 1, false},
 		{"y/z after |", [] { return chars("y"); }, [] { return chars("z"); },
 			false, true, 0, 0, 1, true},
-		{"a*/d* after |", [] { return star(chars("a")); }, [] { return star(chars("d")); },
+		{"a+/d* after |", [] { return plus(chars("a")); }, [] { return star(chars("d")); },
 			false, true, 0, 0, 1, false},
 	};
 	for (const TrailCase &c : cases) {

@@ -17,10 +17,26 @@
 
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStderr;
 using testing::internal::GetCapturedStdout;
 
 namespace {
+
+/* The messages written to stderr, without the lines of the specification
+ * shown under them (those are the end-to-end tests' business). */
+std::string GetCapturedStderr()
+{
+	std::string all = testing::internal::GetCapturedStderr(), messages;
+	size_t begin = 0;
+	while (begin < all.size()) {
+		size_t end = all.find('\n', begin);
+		end = end == std::string::npos ? all.size() : end + 1;
+		std::string line = all.substr(begin, end - begin);
+		if (line.size() < 8 || line.compare(5, 3, " | ") != 0)
+			messages += line;
+		begin = end;
+	}
+	return messages;
+}
 
 struct token {
 	int code;
@@ -258,9 +274,12 @@ TEST(ScanDefinitions, Messages)
 		{"%q\n", "in.l:1: unrecognized '%' directive\n"},
 		// a lone % is a line of its own: the next line is read and counted
 		{"%\nDIGIT\n", "in.l:1: unrecognized '%' directive\nin.l:2: incomplete name definition\n"},
-		{"%\n%\n\n@\n", "in.l:1: unrecognized '%' directive\n"
+		{"%\n%\n\n@\n%%\n", "in.l:1: unrecognized '%' directive\n"
 				"in.l:2: unrecognized '%' directive\nin.l:4: bad character: @\n"},
-		{"\n@\n", "in.l:2: bad character: @\n"},
+		// a line that starts with garbage is one message
+		{"\n@@ @\n%%\n", "in.l:2: bad character: @\n"},
+		// without a %% line after it, it is where the rules begin
+		{"A a\n@\n", "in.l:2: the definitions section runs into rules here without a '%%' line\n"},
 		{"%top{\nx\n", "in.l:1: Unmatched '{'\n"},
 		// #line renames the file and renumbers the next line
 		{"#line 30 \"in2.l\"\nfoo\n", "in2.l:30: incomplete name definition\n"},
@@ -412,9 +431,10 @@ TEST(ScanOptions, ValueKeywordsAndUnknownWords)
 		const char *messages;
 	} cases[] = {
 		{"%option yywrapx\n", {code(TOK_OPTION)},
-		 "in.l:1: unrecognized %option: yywrapx\n"},
+		 "in.l:1: unrecognized %option: yywrapx\nin.l:1: did you mean yywrap?\n"},
 		{"%option outfile=lex.c\n", {code(TOK_OPTION), code(TOK_OPT_OUTFILE), op('=')},
-		 "in.l:1: unrecognized %option: lex\n"},
+		 "in.l:1: unrecognized %option: lex\n"
+		 "in.l:1: the value of outfile must be quoted: outfile=\"lex.c\"\n"},
 		{"%option n\n", {code(TOK_OPTION)}, "in.l:1: unrecognized %option: n\n"},
 		{"%option header-file=\"h.h\" header=\"i\" prefix=\"p\"\n",
 		 {code(TOK_OPTION), code(TOK_OPT_HEADER), op('='), name("h.h"),
@@ -767,10 +787,14 @@ TEST(ScanActions, EndOfInput)
 		const char *messages;
 		int sectnum;
 	} cases[] = {
-		{"%%\na {\n", "in.l:3: EOF encountered inside an action\n", 2},
+		{"%%\na {\n", "in.l:3: EOF encountered inside an action\n"
+				"in.l:2: the action began here\n", 2},
 		// the string ends with the line, and the action goes on
-		{"%%\na \"x", "in.l:3: EOF encountered inside an action\n", 2},
-		{"%%\n(?#i", "in.l:3: EOF encountered inside pattern\n", 2},
+		{"%%\na \"x", "in.l:3: EOF encountered inside an action\n"
+				"in.l:2: the action began here\n"
+				"in.l:2: this string is not closed on its line\n", 2},
+		{"%%\n(?#i", "in.l:3: EOF encountered inside pattern\n"
+			      "in.l:2: the comment began here\n", 2},
 		{"%%\n", "", 0},
 		{"%%\na\n", "", 2},
 	};
@@ -817,10 +841,11 @@ TEST(ScanInput, FilesAreReadAsOneText)
 	num_input_files = 2;
 	set_input_file(files[0]);
 	CaptureStderr();
-	/* the newline matched after the undefined name goes with it */
-	EXPECT_EQ(scan_tokens(), (std::vector<token>{section_end, op('('), ch('a'), op(')'), nl}));
+	/* the newline after the undefined name still ends its rule line */
+	EXPECT_EQ(scan_tokens(),
+		  (std::vector<token>{section_end, op('('), ch('a'), op(')'), nl, nl}));
 	EXPECT_EQ(GetCapturedStderr(), second + ":3: undefined definition {B}\n");
-	EXPECT_EQ(linenum, 3);
+	EXPECT_EQ(linenum, 4);
 }
 
 TEST(ScanInput, MissingFile)

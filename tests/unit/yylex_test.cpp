@@ -58,7 +58,7 @@ const StreamCase stream_cases[] = {
 	{"premature end in section 1", "%s A\n%x B\n",
 		{TOK_SC_INCLUSIVE, TOK_NAME, TOK_SC_EXCLUSIVE, TOK_NAME,
 			TOK_SECTION_END, 0},
-		"%s'A'%x'B'FILE:3: premature EOF\n%%\n1\tEnd Marker\n"},
+		"%s'A'%x'B'FILE:3: premature EOF\nFILE:3: no '%%' line ends the definitions section\n%%\n1\tEnd Marker\n"},
 	{"rule line", "%%\na|b {x}\n",
 		{TOK_SECTION_END, TOK_CHAR, '|', TOK_CHAR, '\n', 0},
 		"%%\n1\ta|b\n1\tEnd Marker\n"},

@@ -62,8 +62,8 @@ check_error() {
 	[ ! -e lex.yy.c ] || fail "$*: lex.yy.c left behind"
 }
 
-printf '%%%%\na*/b*    ;\n' >vtc.l
-printf '%%option yylineno\n%%%%\na*/b*    ;\n' >vtc_lineno.l
+printf '%%%%\na+/b*    ;\n' >vtc.l
+printf '%%option yylineno\n%%%%\na+/b*    ;\n' >vtc_lineno.l
 check_error "vorn: REJECT cannot be used with -f or -F" -f reject.l
 check_error "vorn: variable trailing context rules cannot be used with -f or -F" -f vtc.l
 check_error "vorn: %option yylineno cannot be used with REJECT" -F vtc_lineno.l

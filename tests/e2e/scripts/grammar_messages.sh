@@ -10,8 +10,7 @@ failures=0
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || { echo "cannot make $work" >&2; exit 1; }
 
 # check NAME STATUS SPEC LINE...: vorn on SPEC (printf format) exits with
-# STATUS, and every LINE appears in its stderr as a whole line.  (Error
-# recovery may report a bad rule once per discarded token.)
+# STATUS, and every LINE appears in its stderr as a whole line.
 check() {
 	local name=$1 want_status=$2 spec=$3
 	shift 3
@@ -36,7 +35,7 @@ check bad_sc_declaration 1 '%%x\n%%%%\nx\n' \
 	'spec.l:2: bad start condition list'
 check section_one_error 1 '%%option outfile=lex.c\n%%%%\nx\n' \
 	'spec.l:1: unrecognized %option: lex' \
-	'spec.l:2: unknown error processing section 1'
+	'spec.l:1: the value of outfile must be quoted: outfile="lex.c"'
 check premature_eof 1 '%%s A\n' \
 	'spec.l:2: premature EOF'
 check trailing_context_twice 1 '%%%%\na/b$\n' \

@@ -61,8 +61,9 @@ make_spec 3000 >kw3000.l
 "$vorn" -o scan3.c kw3000.l >out.txt 2>err.txt
 rc=$?
 [ "$rc" -eq 1 ] || fail "3000 keywords: exit code $rc, expected 1"
-grep -qxF 'vorn: input rules are too complicated (>= 32000 NFA states)' err.txt ||
-	fail "3000 keywords: stderr was: $(cat err.txt)"
+printf '%s\n' 'vorn: input rules are too complicated (>= 32000 NFA states)' \
+	'vorn: -Ca (or %option align) raises this limit' >want.txt
+cmp -s want.txt err.txt || fail "3000 keywords: stderr was: $(cat err.txt)"
 [ ! -e scan3.c ] || fail "3000 keywords: scan3.c left behind"
 "$vorn" -Ca -v -o scan3.c kw3000.l >out.txt 2>err.txt || fail "3000 keywords -Ca: vorn failed: $(cat err.txt)"
 nfa=$(sed -n 's|^  \([0-9]*\)/[0-9]* NFA states$|\1|p' err.txt)

@@ -46,23 +46,23 @@ N2047=${N2046}n
 N2048=${N2047}n
 
 # ---- section 1 --------------------------------------------------------
-check bad_character 1 '' '@\n%%%%\nx\n' 'spec.l:1: bad character: @\n'
-check nul_in_section_1 1 '' '\0\n%%%%\nx\n' 'spec.l:1: bad character: \n'
-check malformed_top 1 '' '%%topx\n%%%%\nx\n' "spec.l:1: malformed '%%top' directive\n"
-check unknown_directive 1 '' '%%q\n%%%%\nx\n' "spec.l:1: unrecognized '%%' directive\n"
+check bad_character 1 '' '@\n%%%%\nx\n' 'spec.l:1: bad character: @\n    1 | @\n      | ^\n'
+check nul_in_section_1 1 '' '\0\n%%%%\nx\n' 'spec.l:1: bad character: \n    1 |  \n      | ^\n'
+check malformed_top 1 '' '%%topx\n%%%%\nx\n' "spec.l:1: malformed '%%top' directive\n    1 | %%topx\n      | ^~~~~\n"
+check unknown_directive 1 '' '%%q\n%%%%\nx\n' "spec.l:1: unrecognized '%%' directive\n    1 | %%q\n      | ^~\n"
 check lone_percent_counts 1 '' '%%\nDIGIT\n%%\n\n@\n%%%%\nx\n' \
-	"spec.l:1: unrecognized '%%' directive\nspec.l:2: incomplete name definition\nspec.l:3: unrecognized '%%' directive\nspec.l:5: bad character: @\n"
-check incomplete_definition 1 '' 'D [0-9]\nDIGIT\n%%%%\nx\n' 'spec.l:2: incomplete name definition\n'
-check name_defined_twice 1 '' 'A x\nA y\n%%%%\n{A}\n' 'spec.l:2: name defined twice\n'
-check sc_declared_twice 0 '' '%%s A B A\n%%%%\n<A>x\n' 'spec.l:1: start condition A declared twice\n'
-check line_directive 1 '' '#line 30 "in.l"\nfoo\n%%%%\nx\n' 'in.l:30: incomplete name definition\n'
-check premature_eof 1 '' '%%s A\n' 'spec.l:2: premature EOF\n'
-check unterminated_code_block 1 '' '%%{\nint x;\n' 'spec.l:3: premature EOF\n'
-check unterminated_comment_1 1 '' '/* x\n' 'spec.l:2: EOF encountered inside an action\nspec.l:2: premature EOF\n'
-check unterminated_top 1 '' '\n%%top{\n{\n}\n' "spec.l:2: Unmatched '{'\nspec.l:2: premature EOF\n"
-check unrecognized_option 1 '' '%%option yywrapx noyywrap\n%%%%\nx\n' 'spec.l:1: unrecognized %%option: yywrapx\n'
-check option_without_value 1 '' '%%option header\n%%%%\nx\n' 'spec.l:2: unknown error processing section 1\n'
-check bad_sc_declaration 1 '' '%%x\n%%%%\nx\n' 'spec.l:2: bad start condition list\n'
+	"spec.l:1: unrecognized '%%' directive\n    1 | %%\n      | ^\nspec.l:2: incomplete name definition\n    2 | DIGIT\n      |      ^\nspec.l:3: unrecognized '%%' directive\n    3 | %%\n      | ^\nspec.l:5: bad character: @\n    5 | @\n      | ^\n"
+check incomplete_definition 1 '' 'D [0-9]\nDIGIT\n%%%%\nx\n' 'spec.l:2: incomplete name definition\n    2 | DIGIT\n      |      ^\n'
+check name_defined_twice 1 '' 'A x\nA y\n%%%%\n{A}\n' 'spec.l:2: name defined twice\n    2 | A y\n      | ^\nspec.l:1: the first definition is here\n    1 | A x\n      |   ^\n'
+check sc_declared_twice 0 '' '%%s A B A\n%%%%\n<A>x\n' 'spec.l:1: start condition A declared twice\n    1 | %%s A B A\n      |        ^\n'
+check line_directive 1 '' '#line 30 "in.l"\nfoo\n%%%%\nx\n' 'in.l:30: incomplete name definition\n   30 | foo\n      |    ^\n'
+check premature_eof 1 '' '%%s A\n' "spec.l:2: premature EOF\nspec.l:2: no '%%%%' line ends the definitions section\n"
+check unterminated_code_block 1 '' '%%{\nint x;\n' 'spec.l:3: premature EOF\nspec.l:1: the code block began here\n    1 | %%{\n      | ^~\n'
+check unterminated_comment_1 1 '' '/* x\n' 'spec.l:2: EOF encountered inside an action\nspec.l:1: the comment began here\n    1 | /* x\n      | ^~\n'
+check unterminated_top 1 '' '\n%%top{\n{\n}\n' "spec.l:2: Unmatched '{'\n    2 | %%top{\n      | ^~~~\n"
+check unrecognized_option 1 '' '%%option yywrapx noyywrap\n%%%%\nx\n' 'spec.l:1: unrecognized %%option: yywrapx\n    1 | %%option yywrapx noyywrap\n      |         ^~~~~~~\nspec.l:1: did you mean yywrap?\n'
+check option_without_value 1 '' '%%option header\n%%%%\nx\n' 'spec.l:2: unknown error processing section 1\nspec.l:1: header needs a quoted value, as in header="..."\n    1 | %%option header\n      |         ^~~~~~\n'
+check bad_sc_declaration 1 '' '%%x\n%%%%\nx\n' 'spec.l:2: bad start condition list\nspec.l:1: no start-condition names follow here\n    1 | %%x\n      | ^~\n'
 
 # ---- limits: 2047 characters fit, 2048 do not ---------------------------
 check name_2047 0 '' "$N2047 x\n%%%%\nx\n" ''
@@ -79,40 +79,40 @@ check option_value_2046 0 '' "%%option prefix=\"$N2046\"\n%%%%\nx\n" ''
 check option_value_2047 1 '' "%%option prefix=\"$N2047\"\n%%%%\nx\n" 'spec.l:1: Option line too long\n\n'
 
 # ---- patterns -------------------------------------------------------------
-check undefined_definition 1 '' '%%%%\n{nope}\tx;\n' 'spec.l:2: undefined definition {nope}\n'
+check undefined_definition 1 '' '%%%%\n{nope}\tx;\n' 'spec.l:2: undefined definition {nope}\n    2 | {nope}\tx;\n      | ^~~~~~~\n'
 check bad_sc_character 1 '' '%%s A\n%%%%\n<A.B>x\n' \
-	'spec.l:3: bad <start condition>: .\nspec.l:3: bad start condition list\nspec.l:3: bad start condition list\n'
+	'spec.l:3: bad <start condition>: .\n    3 | <A.B>x\n      |   ^\n'
 check bad_repeat_character 1 '' '%%%%\na{2x}\n' \
-	"spec.l:2: bad character inside {}'s\nspec.l:2: unrecognized rule\nspec.l:2: unrecognized rule\nspec.l:2: unrecognized rule\n"
+	"spec.l:2: bad character inside {}'s\n    2 | a{2x}\n      |    ^\n"
 check missing_brace 1 '' '%%%%\na{2\nb\n' \
-	'spec.l:2: missing }\nspec.l:2: unrecognized rule\nspec.l:2: unrecognized rule\n'
-check missing_quote 1 '' '%%%%\n"ab\nb\n' 'spec.l:2: missing quote\n'
-check bad_class_expression 1 '' '%%%%\n[[:foo:]]\n' 'spec.l:2: bad character class expression: [:foo:]\n'
-check unterminated_class 1 '' '%%%%\n[a-z\nb\n' 'spec.l:2: bad character class\n'
+	'spec.l:2: missing }\n    2 | a{2\n      |  ^\n'
+check missing_quote 1 '' '%%%%\n"ab\nb\n' 'spec.l:2: missing quote\n    2 | "ab\n      | ^\n'
+check bad_class_expression 1 '' '%%%%\n[[:foo:]]\n' 'spec.l:2: bad character class expression: [:foo:]\n    2 | [[:foo:]]\n      |  ^~~~~~~\n'
+check unterminated_class 1 '' '%%%%\n[a-z\nb\n' 'spec.l:2: bad character class\n    2 | [a-z\n      | ^\n'
 check unterminated_group_flags 1 '' '%%%%\n(?i' \
-	"spec.l:2: missing ':' after the mode letters of '(?'\nspec.l:2: unrecognized rule\n"
-check unterminated_group_comment 1 '' '%%%%\n(?#abc\n' 'spec.l:3: EOF encountered inside pattern\n'
+	"spec.l:2: missing ':' after the mode letters of '(?'\n    2 | (?i\n      |    ^\n"
+check unterminated_group_comment 1 '' '%%%%\n(?#abc\n' 'spec.l:3: EOF encountered inside pattern\nspec.l:2: the comment began here\n    2 | (?#abc\n      | ^~~\n'
 check unterminated_pattern_comment 1 '' '%%%%\n(?x: a /* b' \
-	'spec.l:3: EOF encountered inside an action\nspec.l:3: unrecognized rule\nspec.l:3: fatal parse error\n'
+	'spec.l:3: EOF encountered inside an action\nspec.l:2: the comment began here\n    2 | (?x: a /* b\n      |        ^~\n'
 
 # ---- actions --------------------------------------------------------------
-check unterminated_action 1 '' '%%%%\na\t{ x;\n' 'spec.l:3: EOF encountered inside an action\n'
-check unterminated_action_comment 1 '' '%%%%\na\t{ /* x\n' 'spec.l:3: EOF encountered inside an action\n'
-check unterminated_action_string 1 '' '%%%%\nx\tputs("a' 'spec.l:3: EOF encountered inside an action\n'
+check unterminated_action 1 '' '%%%%\na\t{ x;\n' 'spec.l:3: EOF encountered inside an action\nspec.l:2: the action began here\n    2 | a\t{ x;\n      |  \t^\n'
+check unterminated_action_comment 1 '' '%%%%\na\t{ /* x\n' 'spec.l:3: EOF encountered inside an action\nspec.l:2: the comment began here\n    2 | a\t{ /* x\n      |  \t  ^~\n'
+check unterminated_action_string 1 '' '%%%%\nx\tputs("a' 'spec.l:3: EOF encountered inside an action\nspec.l:2: the action began here\n    2 | x\tputs("a\n      |  \t^\nspec.l:2: this string is not closed on its line\n    2 | x\tputs("a\n      |  \t     ^\n'
 
 # ---- grammar --------------------------------------------------------------
 # (error recovery reports once per token it discards)
 check unrecognized_rule 1 '' '%%%%\na\tx;\n)b\ty;\n' \
-	'spec.l:3: unrecognized rule\nspec.l:3: unrecognized rule\nspec.l:3: unrecognized rule\n'
-check undeclared_sc 1 '' '%%%%\n<B>x\n' 'spec.l:2: undeclared start condition B\n'
-check sc_twice 0 '' '%%s A\n%%%%\n<A,A>x\n' 'spec.l:3: warning, <A> specified twice\n'
+	"spec.l:3: unrecognized rule\nspec.l:3: unbalanced parenthesis: this ')' has no '('\n    3 | )b\ty;\n      | ^\n"
+check undeclared_sc 1 '' '%%%%\n<B>x\n' 'spec.l:2: undeclared start condition B\n    2 | <B>x\n      |  ^\n'
+check sc_twice 0 '' '%%s A\n%%%%\n<A,A>x\n' 'spec.l:3: warning, <A> specified twice\n    3 | <A,A>x\n      |    ^\n'
 check multiple_eof 0 '' '%%%%\n<<EOF>>\tx;\n<INITIAL><<EOF>>\ty;\n' \
 	'spec.l:3: multiple <<EOF>> rules for start condition INITIAL\n'
-check trailing_twice 1 '' '%%%%\na/b$\n' 'spec.l:2: trailing context used twice\n'
+check trailing_twice 1 '' '%%%%\na/b$\n' 'spec.l:2: trailing context used twice\n    2 | a/b$\n      |    ^\n'
 check made_variable 0 '' '%%%%\na\t|\nb/c\tx;\n' \
 	"spec.l:3: warning, trailing context made variable due to preceding '|' action\n"
 check case_range 1 '-i' '%%%%\n[a-Z]\n' \
-	'spec.l:2: warning, the character range [a-Z] is ambiguous in a case-insensitive scanner\nspec.l:2: negative range in character class\n'
+	'spec.l:2: warning, the character range [a-Z] is ambiguous in a case-insensitive scanner\n    2 | [a-Z]\n      |  ^~~\nspec.l:2: negative range in character class\n    2 | [a-Z]\n      |  ^~~\n'
 check not_lower 0 '-i' '%%%%\na|[[:^lower:]]\n' \
 	'spec.l:2: warning, [:^lower:] is ambiguous in case insensitive scanner\n'
 # a plain message, for the first anchored rule only, kept under -w
@@ -122,14 +122,14 @@ check unmatchable_rule 0 '' '%%%%\na\tx;\na\ty;\n' 'spec.l:3: warning, rule cann
 
 # Several errors in one file: all reported, each with its own line.
 check many_errors 1 '' '@\n%%top\nDIGIT\n%%q\n%%\n%%%%\n[z-a]\na{0}\nb{4,2}\n<A>c\n"q\n' \
-	"spec.l:1: bad character: @\nspec.l:2: malformed '%%top' directive\nspec.l:3: incomplete name definition\nspec.l:4: unrecognized '%%' directive\nspec.l:5: unrecognized '%%' directive\nspec.l:7: negative range in character class\nspec.l:8: iteration value must be positive\nspec.l:9: bad iteration values\nspec.l:10: undeclared start condition A\nspec.l:11: missing quote\n"
+	"spec.l:1: bad character: @\n    1 | @\n      | ^\nspec.l:2: malformed '%%top' directive\n    2 | %%top\n      | ^~~~\nspec.l:3: incomplete name definition\n    3 | DIGIT\n      |      ^\nspec.l:4: unrecognized '%%' directive\n    4 | %%q\n      | ^~\nspec.l:5: unrecognized '%%' directive\n    5 | %%\n      | ^\nspec.l:7: negative range in character class\n    7 | [z-a]\n      |  ^~~\nspec.l:8: iteration value must be positive\n    8 | a{0}\n      |  ^~~\nspec.l:9: bad iteration values\n    9 | b{4,2}\n      |  ^~~~~\nspec.l:10: undeclared start condition A\n   10 | <A>c\n      |  ^\nspec.l:11: missing quote\n   11 | \"q\n      | ^\n"
 
 # -w: warnings go, errors and plain messages stay.
 mixed='%%s A\n%%%%\n<A,A>x\t|\ny/z\t;\n<B>q\n[z-a]\n'
 check mixed_warn 1 '' "$mixed" \
-	"spec.l:3: warning, <A> specified twice\nspec.l:4: warning, trailing context made variable due to preceding '|' action\nspec.l:5: undeclared start condition B\nspec.l:6: negative range in character class\n"
+	"spec.l:3: warning, <A> specified twice\n    3 | <A,A>x\t|\n      |    ^\nspec.l:4: warning, trailing context made variable due to preceding '|' action\nspec.l:5: undeclared start condition B\n    5 | <B>q\n      |  ^\nspec.l:6: negative range in character class\n    6 | [z-a]\n      |  ^~~\n"
 check mixed_nowarn 1 '-w' "$mixed" \
-	'spec.l:5: undeclared start condition B\nspec.l:6: negative range in character class\n'
+	'spec.l:5: undeclared start condition B\n    5 | <B>q\n      |  ^\nspec.l:6: negative range in character class\n    6 | [z-a]\n      |  ^~~\n'
 check warnings_only_nowarn 0 '-w' '%%%%\na\tx;\na\ty;\n' ''
 check option_nowarn 0 '' '%%option nowarn\n%%%%\na\tx;\na\ty;\n' ''
 
@@ -146,7 +146,7 @@ printf '%%%%\n[z-a]\n' >spec.l
 for arg in "" -; do
 	./vorn -t $arg <spec.l >stdout.txt 2>err.txt
 	[ "$?" -eq 1 ] || fail "stdin '$arg': exit code not 1"
-	[ "$(cat err.txt)" = "<stdin>:2: negative range in character class" ] ||
+	[ "$(head -1 err.txt)" = "<stdin>:2: negative range in character class" ] ||
 		fail "stdin '$arg': $(cat err.txt)"
 done
 
@@ -160,7 +160,8 @@ trace() {
 	sed -n '1,/End Marker$/p' err.txt >got.txt
 	cmp -s want.txt got.txt || fail "$name: trace differs: $(diff want.txt got.txt | head -8)"
 }
-trace trace_premature_eof 1 '%%s A\n' "%%s'A'spec.l:2: premature EOF\n%%%%\n1${tab}End Marker\n"
+trace trace_premature_eof 1 '%%s A\n' \
+	"%%s'A'spec.l:2: premature EOF\nspec.l:2: no '%%%%' line ends the definitions section\n%%%%\n1${tab}End Marker\n"
 trace trace_rule_numbers 0 '%%%%\na|b {x}\nc\n' "%%%%\n1${tab}a|b\n2${tab}c\n3${tab}End Marker\n"
 trace trace_escapes 0 '%%%%\n"*"[\t] ;\n' "%%%%\n1${tab}\"\\\\*\"[\\\\011]\n2${tab}End Marker\n"
 trace trace_option_value 0 '%%option outfile="out.c"\n%%%%\nx ;\n' \
@@ -231,7 +232,8 @@ fi
 # ---- binary junk ----------------------------------------------------------
 # Fixed pseudo-random bytes, NULs included, as the whole file, as
 # the rules section and as the user code.  The run must end through the
-# exit path: code 0 or 1, every message framed with the file and a line.
+# exit path: code 0 or 1, every message framed with the file and a line
+# (or a line of the specification shown under one).
 junk() {
 	local seed=$1 i esc out=''
 	for ((i = 0; i < 1500; ++i)); do
@@ -247,8 +249,9 @@ check_junk() {
 	./vorn -o out.c spec.l >stdout.txt 2>err.txt
 	status=$?
 	[ "$status" -eq "$2" ] || fail "$name: exit code $status, expected $2"
-	LC_ALL=C grep -av '^spec\.l:[0-9]*: ' err.txt | LC_ALL=C grep -aqv '^$' &&
-		fail "$name: unframed message: $(LC_ALL=C grep -av '^spec\.l:[0-9]*: ' err.txt | head -3)"
+	local framed='^spec\.l:[0-9]*: ' shown='^ *[0-9]* | '
+	LC_ALL=C grep -av -e "$framed" -e "$shown" err.txt | LC_ALL=C grep -aqv '^$' &&
+		fail "$name: unframed message: $(LC_ALL=C grep -av -e "$framed" -e "$shown" err.txt | head -3)"
 	[ "$status" -eq 0 ] || [ ! -e out.c ] || fail "$name: output file left"
 }
 for seed in 1 2 3; do
