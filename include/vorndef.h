@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <vector>
+
 #include <regex.h>
 #include <sys/types.h>
 
@@ -141,6 +143,7 @@ extern int C_plus_plus, reentrant, bison_bridge_lval, bison_bridge_lloc;
 extern int interactive;          /* -1 unset, 0 batch, 1 interactive */
 extern int csize;                /* -1 unset, else 128 or 256 */
 extern int useecs, usemecs, fulltbl, fullspd, long_align, use_read;
+extern int direct;               /* --direct: the DFA written as code, no tables */
 extern int gen_line_dirs, lex_compat, posix_compat, do_yylineno;
 extern int yytext_is_array, do_yywrap;
 extern int reject_really_used;   /* -1 unset, 0 or 1 */
@@ -651,6 +654,7 @@ extern int indent_level;
 void do_indent();
 void indent_puts(const char *str);
 void indent_put2s(const char *fmt, const char *arg);
+void indent_put_dec(const char *fmt, int n);
 inline void indent_up() { ++indent_level; }
 inline void indent_down() { --indent_level; }
 inline void set_indent(int indent_val) { indent_level = indent_val; }
@@ -688,6 +692,16 @@ void gen_next_state(int worry_about_NULs);
 void gen_next_match();
 void gen_find_action();
 void gen_NUL_trans();
+
+/* Direct-coded matcher (--direct; gen_direct*.cpp): ntod hands it every
+ * row; the rest writes the code of its stop points. */
+void direct_store_row(int ds, const int state[]);
+void gen_direct_tables();
+int direct_table_entries();
+void gen_direct_match();
+void gen_direct_find_action();
+void gen_direct_previous_state();
+void gen_direct_NUL_trans();
 
 /* Scanner assembly: the definitions block (tables, REJECT, yymore and
  * yytext machinery, section-1 definitions) and the C body of YY_INPUT. */

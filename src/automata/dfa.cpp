@@ -5,7 +5,8 @@
 // in order and expanded in the same order; each state's row (its target
 // per class, 0 for none) goes to the table builder the moment it is
 // known: written out as a full-table row (-Cf), placed in the fast
-// transition table (-CF), or handed to the compressor (the default).
+// transition table (-CF), kept for the direct-code emitters (--direct), or
+// handed to the compressor (the default).
 //
 // note [start-state numbering]: states 2c-1 and 2c are the start states of
 // start condition c, not at and at the beginning of a line; the scanner
@@ -66,7 +67,7 @@ bool is_power_of_two_up_to_csize(int n)
 /* See note [NUL table]. */
 bool want_NUL_table()
 {
-	if (fullspd || ecgroup[0] != numecs)
+	if (fullspd || direct || ecgroup[0] != numecs)
 		return false;
 	return numecs == csize || (fulltbl && is_power_of_two_up_to_csize(numecs));
 }
@@ -238,7 +239,9 @@ int build_row(int ds, int *comstate, int *comfreq)
 
 void hand_on_row(int ds, int totaltrans, int comstate, int comfreq)
 {
-	if (fulltbl) {
+	if (direct) {
+		direct_store_row(ds, work.state);
+	} else if (fulltbl) {
 		write_full_table_row(ds);
 	} else if (fullspd) {
 		place_state(work.state, ds, totaltrans);
@@ -340,7 +343,7 @@ void ntod()
 
 	if (fulltbl)
 		finish_full_table();
-	else if (!fullspd)
+	else if (!fullspd && !direct)
 		finish_compressed_tables();
 
 	vorn_free(work.accset);

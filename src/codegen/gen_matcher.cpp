@@ -41,13 +41,6 @@ bool needs_backing_up()
 	return num_backing_up > 0 && !reject;
 }
 
-void indent_put_dec(const char *fmt, int n)
-{
-	do_indent();
-	out_dec(fmt, n);
-	outc('\n');
-}
-
 /* The class of the character at yy_cp.  The space after the bracket keeps
  * a table lookup such as yy_nxt[s][yy_ec[...] ] from closing with two
  * adjacent brackets, which m4 would take for the end of a quote. */
@@ -255,6 +248,13 @@ void indent_put2s(const char *fmt, const char *arg)
 {
 	do_indent();
 	out_str(fmt, arg);
+	outc('\n');
+}
+
+void indent_put_dec(const char *fmt, int n)
+{
+	do_indent();
+	out_dec(fmt, n);
 	outc('\n');
 }
 

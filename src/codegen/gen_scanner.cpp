@@ -184,7 +184,7 @@ void gen_action_switch()
 void gen_jam_on_NUL_setup()
 {
 	set_indent(4);
-	if (!fullspd && !fulltbl && !reject && !interactive) {
+	if (!fullspd && !fulltbl && !direct && !reject && !interactive) {
 		indent_puts("yy_cp = YY_G(yy_last_accepting_cpos);");
 		indent_puts("yy_current_state = YY_G(yy_last_accepting_state);");
 	} else {
@@ -259,13 +259,20 @@ void make_tables()
 	gen_yymore_bookkeeping();
 
 	skelout();  /* 9.0 */
-	gen_start_state();
-	outn("yy_match:");
-	gen_next_match();
+	if (direct) {
+		gen_direct_match();
+	} else {
+		gen_start_state();
+		outn("yy_match:");
+		gen_next_match();
+	}
 
 	skelout();  /* 10.0 */
 	set_indent(2);
-	gen_find_action();
+	if (direct)
+		gen_direct_find_action();
+	else
+		gen_find_action();
 
 	skelout();  /* 11.0 */
 	gen_lineno_update();
@@ -280,15 +287,22 @@ void make_tables()
 	gen_jam_on_NUL_setup();
 
 	skelout();  /* 15.0 */
-	gen_start_state();
+	if (direct)
+		gen_direct_previous_state();
+	else
+		gen_start_state();
 	set_indent(2);
 
 	skelout();  /* 16.0 */
-	gen_next_state(true);
+	if (!direct)
+		gen_next_state(true);
 	set_indent(1);
 
 	skelout();  /* 17.0 */
-	gen_NUL_trans();
+	if (direct)
+		gen_direct_NUL_trans();
+	else
+		gen_NUL_trans();
 
 	skelout();  /* 18.0: nothing is written in yyunput */
 	skelout();  /* 19.0 */

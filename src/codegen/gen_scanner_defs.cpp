@@ -54,6 +54,8 @@ void gen_all_tables()
 			if (useecs)
 				finish_table_record(mkecstbl(), _("Could not write ecstbl"));
 		}
+	} else if (direct) {
+		gen_direct_tables();
 	} else {
 		gentabs();
 	}

@@ -39,6 +39,8 @@ static void check_lex_compat()
 		vornerror(_("Can't use -+ with -l option"));
 	if (fulltbl || fullspd)
 		vornerror(_("Can't use -f or -F with -l option"));
+	if (direct)
+		vornerror(_("Can't use --direct with -l option"));
 	if (reentrant || bison_bridge_lval)
 		vornerror(_("Can't use --reentrant or --bison-bridge with -l option"));
 
@@ -55,7 +57,7 @@ static void resolve_unset_settings()
 	if (csize == -1)
 		csize = full_tables && !useecs ? 128 : 256;
 	if (interactive == -1)
-		interactive = full_tables ? 0 : 1;
+		interactive = full_tables || direct ? 0 : 1;
 }
 
 static void check_full_table_options()
@@ -72,6 +74,22 @@ static void check_full_table_options()
 	}
 	if (C_plus_plus && fullspd)
 		vornerror(_("Can't use -+ with -CF option"));
+}
+
+/* Direct code reads ahead like full tables and has no tables to compress
+ * or to write to a file. */
+static void check_direct_options()
+{
+	if (!direct)
+		return;
+	if (fulltbl || fullspd)
+		vornerror(_("--direct and -Cf/-CF are mutually exclusive"));
+	if (usemecs)
+		vornerror(_("--direct and -Cm don't make sense together"));
+	if (interactive)
+		vornerror(_("--direct and -I are incompatible"));
+	if (tablesext)
+		vornerror(_("Can't use --tables-file with --direct"));
 }
 
 static void check_cplusplus_options()
@@ -340,6 +358,7 @@ void check_options()
 	check_lex_compat();
 	resolve_unset_settings();
 	check_full_table_options();
+	check_direct_options();
 	check_cplusplus_options();
 	check_prefix();
 	init_ecs_lists();

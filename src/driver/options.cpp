@@ -15,6 +15,7 @@ int C_plus_plus, reentrant, bison_bridge_lval, bison_bridge_lloc;
 int interactive = -1;
 int csize = -1;
 int useecs = 1, usemecs = 1, fulltbl, fullspd, long_align, use_read;
+int direct;
 int gen_line_dirs = 1, lex_compat, posix_compat, do_yylineno;
 int yytext_is_array, do_yywrap = 1;
 int reject_really_used = -1;
@@ -37,7 +38,7 @@ static void set_default_settings()
 	C_plus_plus = reentrant = bison_bridge_lval = bison_bridge_lloc = 0;
 	interactive = csize = -1;
 	useecs = usemecs = 1;
-	fulltbl = fullspd = long_align = use_read = 0;
+	fulltbl = fullspd = long_align = use_read = direct = 0;
 	gen_line_dirs = 1;
 	lex_compat = posix_compat = do_yylineno = yytext_is_array = 0;
 	do_yywrap = 1;
@@ -178,6 +179,7 @@ static void apply_option(int code, char *arg, bool *sawcmpflag)
 	case OPT_NO_DEBUG: ddebug = 0; break;
 	case OPT_NO_DEFAULT: spprdflt = 1; break;
 	case OPT_DEFAULT: spprdflt = 0; break;
+	case OPT_DIRECT: direct = 1; usemecs = 0; break;
 	case OPT_DONOTHING: break;
 	case OPT_ECS: useecs = 1; break;
 	case OPT_NO_ECS: useecs = 0; break;

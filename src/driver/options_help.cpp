@@ -22,6 +22,7 @@ static const char help_text[] =
 	"  -Cr, --read       use read() instead of stdio for scanner input\n"
 	"  -f, --full        generate fast, large scanner. Same as -Cfr\n"
 	"  -F, --fast        use alternate table representation. Same as -CFr\n"
+	"      --direct      write the automaton as C code instead of tables\n"
 	"  -Cem              default compression (same as --ecs --meta-ecs)\n"
 	"\n"
 	"Debugging:\n"

@@ -32,6 +32,7 @@ const optspec_t vornopts[VORNOPTS_ROWS + 1] = {
 	{"-s", OPT_NO_DEFAULT, nullptr},
 	{"--nodefault", OPT_NO_DEFAULT, nullptr},
 	{"--default", OPT_DEFAULT, nullptr},
+	{"--direct", OPT_DIRECT, nullptr},
 	{"-c", OPT_DONOTHING, nullptr},
 	{"-n", OPT_DONOTHING, nullptr},
 	{"--ecs", OPT_ECS, nullptr},

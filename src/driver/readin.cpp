@@ -66,16 +66,27 @@ static void write_performance_report()
 		fputs(_("Variable trailing context rules entail a large performance penalty\n"), stderr);
 }
 
-/* Full and fast tables cannot back up over REJECT's alternatives. */
-static void check_reject_with_full_tables()
+/* Full and fast tables and direct code keep no saved states to back up
+ * over REJECT's alternatives. */
+[[noreturn]] static void refuse_reject(const char *reject_msg, const char *trailing_msg)
 {
-	if (!(fulltbl || fullspd) || !reject)
-		return;
 	if (real_reject)
-		vornerror(_("REJECT cannot be used with -f or -F"));
+		vornerror(reject_msg);
 	if (do_yylineno)
 		vornerror(_("%option yylineno cannot be used with REJECT"));
-	vornerror(_("variable trailing context rules cannot be used with -f or -F"));
+	vornerror(trailing_msg);
+}
+
+static void check_reject_support()
+{
+	if (!reject)
+		return;
+	if (fulltbl || fullspd)
+		refuse_reject(_("REJECT cannot be used with -f or -F"),
+			_("variable trailing context rules cannot be used with -f or -F"));
+	if (direct)
+		refuse_reject(_("REJECT cannot be used with --direct"),
+			_("variable trailing context rules cannot be used with --direct"));
 }
 
 /* The NUL character is represented by index csize while the classes are
@@ -115,7 +126,7 @@ void readin()
 		real_reject = 1;
 	if (variable_trailing_context_rules)
 		reject = 1;
-	check_reject_with_full_tables();
+	check_reject_support();
 
 	if (reject)
 		out_m4_define("M4_YY_USES_REJECT", nullptr);

@@ -14,7 +14,7 @@ void write_backing_up_summary()
 {
 	if (num_backing_up == 0)
 		fputs(_("No backing up.\n"), backing_up_file);
-	else if (fullspd || fulltbl)
+	else if (fullspd || fulltbl || direct)
 		fprintf(backing_up_file, _("%d backing up (non-accepting) states.\n"), num_backing_up);
 	else
 		fputs(_("Compressed tables always back up.\n"), backing_up_file);
@@ -65,6 +65,7 @@ static void write_option_letters()
 		{useecs != 0, "e"},
 		{usemecs != 0, "m"},
 		{use_read != 0, "r"},
+		{direct != 0, " --direct"},
 	};
 
 	fputs(_("  scanner options: -"), stderr);
@@ -83,6 +84,11 @@ static void write_option_letters()
 /* The table counts; returns the table size they make up. */
 static int write_table_counts()
 {
+	if (direct) {
+		int tblsiz = direct_table_entries();
+		fprintf(stderr, _("  %d table entries\n"), tblsiz);
+		return tblsiz;
+	}
 	if (fulltbl) {
 		int tblsiz = lastdfa * numecs;
 		fprintf(stderr, _("  %d table entries\n"), tblsiz);
@@ -112,7 +118,7 @@ void write_statistics()
 
 	if (num_backing_up == 0)
 		fputs(_("  No backing up\n"), stderr);
-	else if (fullspd || fulltbl)
+	else if (fullspd || fulltbl || direct)
 		fprintf(stderr, _("  %d backing-up (non-accepting) states\n"), num_backing_up);
 	else
 		fputs(_("  Compressed tables always back-up\n"), stderr);
@@ -135,7 +141,8 @@ void write_statistics()
 
 	int tblsiz = write_table_counts();
 	if (useecs) {
-		tblsiz += csize;
+		if (!direct)
+			tblsiz += csize;  /* yy_ec; direct code reads bytes */
 		fprintf(stderr, _("  %d/%d equivalence classes created\n"), numecs, csize);
 	}
 	if (usemecs) {

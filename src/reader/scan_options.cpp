@@ -58,6 +58,14 @@ void set_full(int)
 	use_read = 1;
 }
 
+/* Direct code has no tables to compress. */
+void set_direct(int sense)
+{
+	direct = sense;
+	if (sense)
+		usemecs = 0;
+}
+
 void set_input(int sense)
 {
 	if (!sense)
@@ -178,6 +186,7 @@ constexpr option_keyword keywords[] = {
 	{"yymore", set_yymore, nullptr, 0},
 	{"yywrap", set_yywrap, nullptr, 0},
 	{"tables-verify", set_tables_verify, nullptr, 0},
+	{"direct", set_direct, nullptr, 0},
 	{"yy_push_state", nullptr, "M4_YY_NO_PUSH_STATE", 0},
 	{"yy_pop_state", nullptr, "M4_YY_NO_POP_STATE", 0},
 	{"yy_top_state", nullptr, "M4_YY_NO_TOP_STATE", 0},

@@ -74,6 +74,7 @@ TEST(Vorninit, Defaults)
 	EXPECT_EQ(useecs, 1);
 	EXPECT_EQ(usemecs, 1);
 	EXPECT_EQ(fulltbl, 0);
+	EXPECT_EQ(direct, 0);
 	EXPECT_EQ(do_yywrap, 1);
 	EXPECT_EQ(gen_line_dirs, 1);
 	EXPECT_EQ(gentables, 1);
@@ -109,20 +110,24 @@ TEST(Vorninit, CompressionLetters)
 {
 	struct {
 		std::vector<std::string> args;
-		int fulltbl, fullspd, useecs, usemecs, use_read, long_align;
+		int fulltbl, fullspd, useecs, usemecs, use_read, long_align, direct;
 	} cases[] = {
-		{{"-Cf"}, 1, 0, 0, 0, 0, 0},
-		{{"-Cfe"}, 1, 0, 1, 0, 0, 0},
-		{{"-C"}, 0, 0, 0, 0, 0, 0},
-		{{"-Ce", "-Cm"}, 0, 0, 1, 1, 0, 0},
-		{{"-CF"}, 0, 1, 0, 0, 0, 0},
-		{{"-Car"}, 0, 0, 0, 0, 1, 1},
-		{{"-f"}, 1, 0, 0, 0, 1, 0},
-		{{"-F"}, 0, 1, 0, 0, 1, 0},
-		{{"--full"}, 1, 0, 0, 0, 1, 0},
-		{{"-f", "-Ce"}, 0, 0, 1, 0, 1, 0},
-		{{"--noecs", "--nometa-ecs", "--ecs"}, 0, 0, 1, 0, 0, 0},
-		{{"--align", "--noalign", "--read"}, 0, 0, 1, 1, 1, 0},
+		{{"-Cf"}, 1, 0, 0, 0, 0, 0, 0},
+		{{"-Cfe"}, 1, 0, 1, 0, 0, 0, 0},
+		{{"-C"}, 0, 0, 0, 0, 0, 0, 0},
+		{{"-Ce", "-Cm"}, 0, 0, 1, 1, 0, 0, 0},
+		{{"-CF"}, 0, 1, 0, 0, 0, 0, 0},
+		{{"-Car"}, 0, 0, 0, 0, 1, 1, 0},
+		{{"-f"}, 1, 0, 0, 0, 1, 0, 0},
+		{{"-F"}, 0, 1, 0, 0, 1, 0, 0},
+		{{"--full"}, 1, 0, 0, 0, 1, 0, 0},
+		{{"-f", "-Ce"}, 0, 0, 1, 0, 1, 0, 0},
+		{{"--noecs", "--nometa-ecs", "--ecs"}, 0, 0, 1, 0, 0, 0, 0},
+		{{"--align", "--noalign", "--read"}, 0, 0, 1, 1, 1, 0, 0},
+		// --direct needs no meta-classes; the classes only serve ntod
+		{{"--direct"}, 0, 0, 1, 0, 0, 0, 1},
+		{{"-Cem", "--direct"}, 0, 0, 1, 0, 0, 0, 1},
+		{{"--direct", "-Cm"}, 0, 0, 0, 1, 0, 0, 1},
 	};
 	for (const auto &c : cases) {
 		std::string trace;
@@ -136,6 +141,7 @@ TEST(Vorninit, CompressionLetters)
 		EXPECT_EQ(usemecs, c.usemecs);
 		EXPECT_EQ(use_read, c.use_read);
 		EXPECT_EQ(long_align, c.long_align);
+		EXPECT_EQ(direct, c.direct);
 	}
 }
 

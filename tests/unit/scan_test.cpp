@@ -405,6 +405,15 @@ TEST(ScanOptions, Keywords)
 	gen_line_dirs = 1;
 	scan("%option noline\n");
 	EXPECT_EQ(gen_line_dirs, 0);
+
+	direct = 0;
+	useecs = usemecs = 1;
+	scan("%option direct\n");
+	EXPECT_EQ(direct, 1);
+	EXPECT_EQ(useecs, 1);
+	EXPECT_EQ(usemecs, 0);
+	scan("%option nodirect\n");
+	EXPECT_EQ(direct, 0);
 }
 
 TEST(ScanOptions, M4NamesAndMacros)

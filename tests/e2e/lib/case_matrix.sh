@@ -1,7 +1,7 @@
 # The table modes and variants an end-to-end case runs in (format in
 # ../README.md).  Sourced by run_case.sh and scripts/warnings.sh.
 
-default_modes="default -Cf -CF -C -Ce -Cm -Cfe -CFe -Ca -Cr -I -B -7"
+default_modes="default -Cf -CF -C -Ce -Cm -Cfe -CFe -Ca -Cr -I -B -7 --direct"
 default_variants="c cxx-compile clang reentrant prefix header array lineno cxx debug nodefault"
 
 # split_case CASE: writes one file per section into the current directory,

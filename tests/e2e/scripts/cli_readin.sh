@@ -67,6 +67,9 @@ printf '%%option yylineno\n%%%%\na+/b*    ;\n' >vtc_lineno.l
 check_error "vorn: REJECT cannot be used with -f or -F" -f reject.l
 check_error "vorn: variable trailing context rules cannot be used with -f or -F" -f vtc.l
 check_error "vorn: %option yylineno cannot be used with REJECT" -F vtc_lineno.l
+check_error "vorn: REJECT cannot be used with --direct" --direct reject.l
+check_error "vorn: variable trailing context rules cannot be used with --direct" --direct vtc.l
+check_error "vorn: %option yylineno cannot be used with REJECT" --direct vtc_lineno.l
 printf '%%option yyclass="X"\n%%%%\na    ;\n' >yyclass.l
 check_error "vorn: %option yyclass only meaningful for C++ scanners" yyclass.l
 

@@ -34,6 +34,15 @@ conflict "-Cf/-CF and -I are incompatible" -F -I
 conflict "-Cf/-CF and -I are incompatible" -Cf -I
 conflict "-Cf and -CF are mutually exclusive" -f -F
 
+# direct code
+conflict "Can't use --direct with -l option" -l --direct
+conflict "--direct and -Cf/-CF are mutually exclusive" --direct -Cf
+conflict "--direct and -Cf/-CF are mutually exclusive" -F --direct
+conflict "--direct and -Cm don't make sense together" --direct -Cem
+conflict "--direct and -I are incompatible" --direct -I
+conflict "Can't use --tables-file with --direct" --direct --tables-file
+[ ! -e lex.yy.tables ] || fail "--direct --tables-file: left a tables file"
+
 # C++ scanners
 conflict "Can't use -+ with -CF option" -+ -CF
 conflict "Options -+ and --reentrant are mutually exclusive." -+ --reentrant
@@ -71,10 +80,19 @@ grep -qx 'vorn: refusing to overwrite input file spec.l' err.txt ||
 cmp -s spec.l spec.orig || fail "an input was overwritten"
 [ -z "$(ls lex.* ./*.tables 2>/dev/null)" ] || fail "refused runs wrote $(ls lex.* ./*.tables 2>/dev/null)"
 
+printf '%%option direct always-interactive\n%%%%\na\t;\n' >opt.l
+conflict "--direct and -I are incompatible" -S tiny.skl opt.l
+printf '%%option direct tables-file="t.tables"\n%%%%\na\t;\n' >opt.l
+conflict "Can't use --tables-file with --direct" -S tiny.skl opt.l
+[ ! -e t.tables ] || fail "%option direct tables-file: left a tables file"
+
 # -F alone resolves interactive to 0 without complaint
 rm -f lex.yy.c
 run_vorn -F -S tiny.skl spec.l
 [ -s lex.yy.c ] || fail "-F: no lex.yy.c"
+rm -f lex.yy.c
+run_vorn --direct -S tiny.skl spec.l
+[ -s lex.yy.c ] || fail "--direct: no lex.yy.c"
 
 # %array with -+: a warning, and the run goes on
 printf '%%array\n%%%%\na\t;\n' >array.l

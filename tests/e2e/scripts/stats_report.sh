@@ -91,6 +91,30 @@ expect_report "abc -v -f" -v -f abc.l
 sed -e 's/-vB7 -Cfr$/-vB7 -Cf/' want.txt >want_cf.txt && mv want_cf.txt want.txt
 expect_report "abc -v -Cf" -v -Cf abc.l
 
+# With --direct the DFA is that of the default mode (classes, but no
+# meta-classes); the scanner's tables are yy_accept and yy_NUL_trans, 8
+# entries each (element 0 and the 7 states), and no byte set, since every
+# transition is on a single byte.  The state {5} accepts nothing.
+cat >want.txt <<'EOF'
+vorn version 2.5.37 usage statistics:
+  scanner options: -vB8 -Ce --direct
+  11/2000 NFA states
+  7/1000 DFA states (11 words)
+  1 rules
+  1 backing-up (non-accepting) states
+  1/40 start conditions
+  7 epsilon states, 3 double epsilon states
+  1/100 character classes needed 0/500 words of storage, 0 reused
+  10 state/nextstate pairs created
+  6/4 unique/duplicate transitions
+  16 table entries
+  4/256 equivalence classes created
+  0 (0 saved) hash collisions, 2 DFAs equal
+  0 sets of reallocations needed
+  16 total table entries needed
+EOF
+expect_report "abc -v --direct" -v --direct abc.l
+
 # Without meta-classes the templates keep all 4 columns: template 1 takes
 # slots 1-4, so the single-entry rows end at 9 and the jam state at 14.
 "$vorn" -v -b -d -p -p -s -w -L -R --bison-locations -Ce -P foo -o out.c abc.l >out.txt 2>err.txt ||

@@ -29,6 +29,7 @@ scanner_variants() {
 		c)         echo "plain||c"
 		           case $modes in *" -Cf "*) echo "full|-Cf|c" ;; esac
 		           case $modes in *" -CF "*) echo "fast|-CF|c" ;; esac
+		           case $modes in *" --direct "*) echo "direct|--direct|c" ;; esac
 		           # The bison bridge's yylex takes the semantic value, so
 		           # the case must not call yylex itself.
 		           [ "$driver" = harness ] && echo "bison|--bison-bridge|c" ;;

@@ -1,0 +1,65 @@
+// gen_direct.h: the parts of the direct-coded matcher (--direct) shared by
+// its files in src/codegen; the hooks the rest of the generator calls are
+// in vorndef.h.
+#ifndef VORN_GEN_DIRECT_H
+#define VORN_GEN_DIRECT_H
+
+#include <array>
+#include <vector>
+
+#include "vorndef.h"
+
+/* The DFA's rows as ntod hands them on, read by byte
+ * (gen_direct_rows.cpp). */
+int direct_target(int ds, int byte);
+int direct_accepting(int ds);
+bool direct_is_start_state(int ds);
+bool direct_records_backing_up(int ds);
+
+/* Byte tests: one byte compared, or a bit of yy_direct_sets. */
+using direct_byte_set = std::array<bool, 256>;
+enum direct_test_kind { DIRECT_TEST_BYTE, DIRECT_TEST_SET };
+struct direct_byte_test {
+	direct_test_kind kind;
+	int byte;          /* DIRECT_TEST_BYTE */
+	int offset, mask;  /* DIRECT_TEST_SET: 256 * table, the set's bit */
+};
+void reset_direct_sets();
+direct_byte_test direct_test_for(const direct_byte_set &set);
+/* The C condition "byte is in the set" (or not) on the expression byte. */
+void out_direct_test(const direct_byte_test &test, const char *byte, bool negate);
+void out_direct_case_label(int byte);
+int direct_set_table_size();
+void gen_direct_set_table();
+
+/* The shape of each state's block (gen_direct_plan.cpp).  Targets are
+ * states, or: */
+constexpr int DIRECT_JAM = 0;       /* no transition: the match ends */
+constexpr int DIRECT_OUTSIDE = -1;  /* a byte beyond a 7-bit set at the start */
+struct direct_group {
+	int target;
+	std::vector<int> bytes;   /* ascending, never NUL */
+	direct_byte_test test;    /* unless the block switches */
+};
+struct direct_state_plan {
+	bool leaf;                /* no transitions: jam without reading */
+	bool has_loop;
+	direct_byte_test loop;    /* the bytes leading back to the state */
+	bool use_switch;
+	std::vector<direct_group> groups;  /* tested in order */
+	int fallback;             /* the target of every other byte but NUL */
+};
+void plan_direct_states();
+const direct_state_plan &direct_plan(int ds);
+/* Where byte takes the match from ds: a state, DIRECT_JAM or DIRECT_OUTSIDE. */
+int direct_byte_target(int ds, int byte);
+
+/* The jumps into the blocks (gen_direct_dispatch.cpp): with the token's
+ * first byte from its start state, and to the block of yy_current_state. */
+void gen_direct_first_jump();
+void gen_direct_state_jump();
+
+/* The block of code of one state (gen_direct_state.cpp). */
+void gen_direct_state(int ds);
+
+#endif

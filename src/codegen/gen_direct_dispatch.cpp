@@ -1,0 +1,192 @@
+// gen_direct_dispatch.cpp: the jumps into the blocks of direct code.
+//
+// Two jumps lead into the blocks.  A new token starts in a start state, and
+// the first jump takes the start state and the token's first byte at once:
+// yy_direct_first[start][byte] leads straight to the block that the byte
+// steps to, the byte already consumed, which saves the start state's own
+// test of it on every token.  The second jump, at yy_match, goes to the
+// block of yy_current_state; it serves the paths that come back into the
+// middle of a match (a NUL of the input, a refill, see note [direct
+// refill] in gen_direct.cpp).
+//
+// Both are computed gotos, a GNU C extension, used only where the
+// compiler has them (__GNUC__) and the user has not defined
+// YY_NO_COMPUTED_GOTOS; __extension__ keeps strict ISO builds with
+// -Wpedantic quiet.  Their tables hold label offsets from
+// yy_direct_rescan rather than label addresses, so that a
+// position-independent scanner needs no relocations for them.  Elsewhere
+// the first jump is left out and the second is a switch on the state.
+//
+// Skipping a start state's block is safe because such a block records no
+// back-up point: the default rule, which every start condition has, takes
+// any single byte, so whatever a start state steps to accepts.
+#include "gen_direct.h"
+
+namespace {
+
+constexpr int BYTES = 256;
+
+/* What the first jump needs besides the state blocks. */
+struct first_jump_stubs {
+	bool nul;      /* a start state's NUL: back to the NUL code */
+	bool jam;      /* a start state without a transition on a byte */
+	bool outside;  /* a byte beyond a 7-bit character set */
+};
+
+void indent_put_dec2(const char *fmt, int a, int b)
+{
+	do_indent();
+	out_dec2(fmt, a, b);
+	outc('\n');
+}
+
+/* Row r of yy_direct_first is start state r (row 0 is never used; it
+ * saves subtracting one on every token).  Without "^" rules only the odd
+ * start states are reached, and row r is start state 2r + 1. */
+int first_row_state(int row)
+{
+	return bol_needed ? row : 2 * row + 1;
+}
+
+int first_rows()
+{
+	return bol_needed ? 2 * lastsc + 1 : lastsc;
+}
+
+int first_row_start()
+{
+	return bol_needed ? 1 : 0;
+}
+
+void out_first_entry(int ds, int byte, first_jump_stubs *stubs)
+{
+	int target = direct_byte_target(ds, byte);
+	if (byte == 0) {
+		out_dec("YY_DIRECT_AT(yy_direct_first_nul_%d)", ds);
+		stubs->nul = true;
+	} else if (target == DIRECT_OUTSIDE) {
+		out("YY_DIRECT_AT(yy_direct_outside)");
+		stubs->outside = true;
+	} else if (target == DIRECT_JAM) {
+		out_dec("YY_DIRECT_AT(yy_direct_first_jam_%d)", ds);
+		stubs->jam = true;
+	} else {
+		out_dec("YY_DIRECT_AT(yy_direct_%d)", target);
+	}
+}
+
+void gen_first_table(first_jump_stubs *stubs)
+{
+	indent_put_dec("__extension__ static const int yy_direct_first[%d][256] =", first_rows());
+	indent_up();
+	indent_puts("{");
+	if (first_row_start() > 0)
+		indent_puts("{ 0 }, /* no state */");
+	for (int row = first_row_start(); row < first_rows(); ++row) {
+		int ds = first_row_state(row);
+		indent_put_dec("{ /* start state %d */", ds);
+		for (int byte = 0; byte < BYTES; ++byte) {
+			if (byte % 4 == 0)
+				do_indent();
+			out_first_entry(ds, byte, stubs);
+			out(byte % 4 == 3 ? ",\n" : ", ");
+		}
+		indent_puts("},");
+	}
+	indent_puts("};");
+	indent_down();
+}
+
+/* The first jump consumed the byte; the stubs give it back where the
+ * match does not step on it. */
+void gen_first_stubs(const first_jump_stubs &stubs)
+{
+	for (int row = first_row_start(); row < first_rows(); ++row) {
+		int ds = first_row_state(row);
+		if (stubs.nul) {
+			out_dec("yy_direct_first_nul_%d:\n", ds);
+			indent_puts("--yy_cp;");
+			indent_put_dec("yy_current_state = %d;", ds);
+			indent_puts("goto yy_direct_nul;");
+		}
+		if (stubs.jam) {
+			out_dec("yy_direct_first_jam_%d:\n", ds);
+			indent_puts("--yy_cp;");
+			indent_put_dec("yy_act = %d;", direct_accepting(ds));
+			indent_puts("goto yy_direct_action;");
+		}
+	}
+	if (stubs.outside) {
+		outn("yy_direct_outside:");
+		indent_put_dec("yy_act = %d;", default_rule);
+		indent_puts("goto yy_direct_action;");
+	}
+}
+
+void gen_state_table()
+{
+	indent_puts("__extension__ static const int yy_direct_states[] =");
+	indent_up();
+	indent_puts("{");
+	for (int ds = 0; ds <= lastdfa; ++ds) {
+		do_indent();
+		if (ds == 0 || ds == end_of_buffer_state)
+			out("YY_DIRECT_AT(yy_direct_rescan),\n");
+		else
+			out_dec("YY_DIRECT_AT(yy_direct_%d),\n", ds);
+	}
+	indent_puts("};");
+	indent_down();
+}
+
+void gen_state_switch()
+{
+	indent_puts("switch ( yy_current_state )");
+	indent_up();
+	indent_puts("{");
+	for (int ds = 1; ds <= lastdfa; ++ds)
+		if (ds != end_of_buffer_state)
+			indent_put_dec2("case %d: goto yy_direct_%d;", ds, ds);
+	indent_puts("default: goto yy_direct_rescan;");
+	indent_puts("}");
+	indent_down();
+}
+
+const char *const computed_gotos = "#if defined(__GNUC__) && ! defined(YY_NO_COMPUTED_GOTOS)";
+
+} // namespace
+
+void gen_direct_first_jump()
+{
+	first_jump_stubs stubs{false, false, false};
+	outn(computed_gotos);
+	outn("#define YY_DIRECT_AT(label) \\");
+	outn("\t((int) ((const char *) &&label - (const char *) &&yy_direct_rescan))");
+	indent_puts("{");
+	gen_first_table(&stubs);
+	indent_puts(bol_needed
+		? "__extension__ ({ goto *(const void *) ((const char *) &&yy_direct_rescan +"
+		  " yy_direct_first[YY_G(yy_start) + YY_AT_BOL()][YY_SC_TO_UI(*yy_cp++)]); });"
+		: "__extension__ ({ goto *(const void *) ((const char *) &&yy_direct_rescan +"
+		  " yy_direct_first[YY_G(yy_start) >> 1][YY_SC_TO_UI(*yy_cp++)]); });");
+	indent_puts("}");
+	gen_first_stubs(stubs);
+	outn("#undef YY_DIRECT_AT");
+	outn("#endif");
+}
+
+void gen_direct_state_jump()
+{
+	outn(computed_gotos);
+	outn("#define YY_DIRECT_AT(label) \\");
+	outn("\t((int) ((const char *) &&label - (const char *) &&yy_direct_rescan))");
+	indent_puts("{");
+	gen_state_table();
+	indent_puts("__extension__ ({ goto *(const void *) ((const char *) &&yy_direct_rescan +"
+		" yy_direct_states[yy_current_state]); });");
+	indent_puts("}");
+	outn("#undef YY_DIRECT_AT");
+	outn("#else");
+	gen_state_switch();
+	outn("#endif");
+}

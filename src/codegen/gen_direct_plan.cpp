@@ -1,0 +1,123 @@
+// gen_direct_plan.cpp: how each state's block of direct code reads a byte.
+//
+// plan_direct_states decides, for every DFA state, the shape of its block
+// (gen_direct_state.cpp writes it), before stop point 4.0 so that the byte
+// sets the blocks test are known when yy_direct_sets is written:
+//
+//   - a leaf (no transition on any byte) jams at once, without reading;
+//   - the bytes that lead back to the state itself form its loop, skipped
+//     at the top of the block (never NUL, which may end the buffer);
+//   - the other bytes are grouped by target.  The largest group is the
+//     fallback, taken without a test; NUL always has its own way out (to
+//     yy_direct_nul); up to MAX_TESTED_GROUPS further groups are tested
+//     one after the other, larger groups first, and beyond that a switch
+//     on the byte lets the compiler build a jump table.
+//
+// A start state of a 7-bit scanner has no transition on bytes 128..255;
+// such a byte is given to the default rule alone (DIRECT_OUTSIDE), so the
+// scanner never jams with nothing matched.
+//
+// Owns the plans (one per DFA state, rebuilt by every call).
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "gen_direct.h"
+
+namespace {
+
+constexpr int BYTES = 256;
+constexpr int MAX_TESTED_GROUPS = 3;
+
+std::vector<direct_state_plan> plans;
+
+bool is_leaf(int ds)
+{
+	for (int byte = 0; byte < BYTES; ++byte)
+		if (direct_byte_target(ds, byte) != DIRECT_JAM)
+			return false;
+	return true;
+}
+
+direct_byte_set members(const std::vector<int> &bytes)
+{
+	direct_byte_set set{};
+	for (int byte : bytes)
+		set[byte] = true;
+	return set;
+}
+
+bool larger_first(const direct_group &a, const direct_group &b)
+{
+	if (a.bytes.size() != b.bytes.size())
+		return a.bytes.size() > b.bytes.size();
+	return a.bytes.front() < b.bytes.front();
+}
+
+void plan_loop(int ds, direct_state_plan *plan)
+{
+	std::vector<int> loop_bytes;
+	for (int byte = 1; byte < BYTES; ++byte)
+		if (direct_byte_target(ds, byte) == ds)
+			loop_bytes.push_back(byte);
+	plan->has_loop = !loop_bytes.empty();
+	if (plan->has_loop)
+		plan->loop = direct_test_for(members(loop_bytes));
+}
+
+void plan_groups(int ds, direct_state_plan *plan)
+{
+	std::map<int, std::vector<int>> by_target;
+	for (int byte = 1; byte < BYTES; ++byte) {
+		int target = direct_byte_target(ds, byte);
+		if (!(plan->has_loop && target == ds))
+			by_target[target].push_back(byte);
+	}
+	for (auto &[target, bytes] : by_target)
+		plan->groups.push_back(direct_group{target, bytes, {}});
+	std::sort(plan->groups.begin(), plan->groups.end(), larger_first);
+
+	plan->fallback = DIRECT_JAM;
+	if (!plan->groups.empty()) {
+		plan->fallback = plan->groups.front().target;
+		plan->groups.erase(plan->groups.begin());
+	}
+	plan->use_switch = plan->groups.size() > MAX_TESTED_GROUPS;
+	if (!plan->use_switch)
+		for (direct_group &group : plan->groups)
+			group.test = direct_test_for(members(group.bytes));
+}
+
+direct_state_plan plan_state(int ds)
+{
+	direct_state_plan plan{};
+	plan.leaf = is_leaf(ds);
+	if (plan.leaf)
+		return plan;
+	plan_loop(ds, &plan);
+	plan_groups(ds, &plan);
+	return plan;
+}
+
+} // namespace
+
+void plan_direct_states()
+{
+	reset_direct_sets();
+	plans.assign(lastdfa + 1, direct_state_plan{});
+	for (int ds = 1; ds <= lastdfa; ++ds)
+		if (ds != end_of_buffer_state)
+			plans[ds] = plan_state(ds);
+}
+
+const direct_state_plan &direct_plan(int ds)
+{
+	return plans[ds];
+}
+
+int direct_byte_target(int ds, int byte)
+{
+	if (byte >= csize && direct_is_start_state(ds))
+		return DIRECT_OUTSIDE;
+	return direct_target(ds, byte);
+}

@@ -1,0 +1,150 @@
+// gen_direct_state.cpp: the block of code of one DFA state.
+//
+// Block ds starts at the label yy_direct_ds with yy_cp on the next byte to
+// read, and is written from the state's plan (gen_direct_plan.cpp): it
+// skips the bytes of its loop, records the back-up point if it has to
+// (direct_records_backing_up), and then tests the byte.  A transition
+// consumes the byte and jumps to the target's block; a NUL goes to the
+// shared NUL code with the state in yy_current_state; any byte without a
+// transition ends the match before it (a jam).  A jam sets yy_act to the
+// state's accepting number, which is 0 in a state that accepts nothing:
+// action 0 then backs up to the recorded point, as in the table modes.
+// The loop never reads past the end of the buffer: the NUL after the text
+// is outside every loop set.
+#include "gen_direct.h"
+
+namespace {
+
+constexpr int LABELS_PER_LINE = 8;
+
+void gen_jam(int ds)
+{
+	indent_put_dec("yy_act = %d;", direct_accepting(ds));
+	indent_puts("goto yy_direct_action;");
+}
+
+/* See DIRECT_OUTSIDE in gen_direct_plan.cpp. */
+void gen_outside_byte()
+{
+	indent_puts("++yy_cp;");
+	indent_put_dec("yy_act = %d;", default_rule);
+	indent_puts("goto yy_direct_action;");
+}
+
+void gen_step(int ds, int target)
+{
+	if (target == DIRECT_JAM) {
+		gen_jam(ds);
+	} else if (target == DIRECT_OUTSIDE) {
+		gen_outside_byte();
+	} else {
+		indent_puts("++yy_cp;");
+		indent_put_dec("goto yy_direct_%d;", target);
+	}
+}
+
+void gen_to_nul_code(int ds)
+{
+	indent_put_dec("yy_current_state = %d;", ds);
+	indent_puts("goto yy_direct_nul;");
+}
+
+void gen_loop(const direct_byte_test &test)
+{
+	do_indent();
+	out("while ( ");
+	out_direct_test(test, "*yy_cp", false);
+	out(" )\n");
+	indent_up();
+	indent_puts("++yy_cp;");
+	indent_down();
+}
+
+void gen_record_backing_up(int ds)
+{
+	if (!direct_records_backing_up(ds))
+		return;
+	indent_put_dec("YY_G(yy_last_accepting_state) = %d;", ds);
+	indent_puts("YY_G(yy_last_accepting_cpos) = yy_cp;");
+}
+
+void gen_case_labels(const std::vector<int> &bytes)
+{
+	for (size_t i = 0; i < bytes.size(); ++i) {
+		if (i % LABELS_PER_LINE == 0) {
+			if (i > 0)
+				outc('\n');
+			do_indent();
+		} else {
+			outc(' ');
+		}
+		out_direct_case_label(bytes[i]);
+	}
+	outc('\n');
+}
+
+void gen_switch(int ds, const direct_state_plan &plan)
+{
+	indent_puts("switch ( YY_SC_TO_UI(*yy_cp) )");
+	indent_up();
+	indent_puts("{");
+	indent_puts("case 0:");
+	indent_up();
+	gen_to_nul_code(ds);
+	indent_down();
+	for (const direct_group &group : plan.groups) {
+		gen_case_labels(group.bytes);
+		indent_up();
+		gen_step(ds, group.target);
+		indent_down();
+	}
+	indent_puts("default:");
+	indent_up();
+	gen_step(ds, plan.fallback);
+	indent_down();
+	indent_puts("}");
+	indent_down();
+}
+
+void gen_tests(int ds, const direct_state_plan &plan)
+{
+	for (const direct_group &group : plan.groups) {
+		do_indent();
+		out("if ( ");
+		out_direct_test(group.test, "*yy_cp", false);
+		out(" )\n");
+		indent_up();
+		indent_puts("{");
+		gen_step(ds, group.target);
+		indent_puts("}");
+		indent_down();
+	}
+	indent_puts("if ( ! *yy_cp )");
+	indent_up();
+	indent_puts("{");
+	gen_to_nul_code(ds);
+	indent_puts("}");
+	indent_down();
+	gen_step(ds, plan.fallback);
+}
+
+} // namespace
+
+void gen_direct_state(int ds)
+{
+	const direct_state_plan &plan = direct_plan(ds);
+
+	out_dec("yy_direct_%d:\n", ds);
+	set_indent(2);
+	if (plan.leaf) {
+		gen_jam(ds);
+		return;
+	}
+	if (plan.has_loop)
+		gen_loop(plan.loop);
+	gen_record_backing_up(ds);
+	if (plan.use_switch)
+		gen_switch(ds, plan);
+	else
+		gen_tests(ds, plan);
+}
