@@ -299,8 +299,6 @@ bool parse_end_was_reported();
 void show_grammar_token();
 void show_repeat_count();
 void show_class_range();
-/* Tests only: forget the constructs read, as before the first token. */
-void reset_grammar_errors();
 
 /* Grammar actions: start conditions, rule bookkeeping, default rule. */
 void end_definitions();

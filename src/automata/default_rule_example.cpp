@@ -33,7 +33,7 @@ struct closed_set {
 };
 
 constexpr size_t MAX_PREFIX_LENGTH = 16;
-constexpr size_t MAX_SETS_SEARCHED = 4000;
+constexpr size_t MAX_SETS_SEARCHED = 1000;
 
 closed_set close_states(const std::vector<int> &seeds)
 {

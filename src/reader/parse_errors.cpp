@@ -371,11 +371,3 @@ void show_class_range()
 {
 	show_source_line(span(now.range_start, now.last));
 }
-
-void reset_grammar_errors()
-{
-	now = construct_record{};
-	before = construct_record{};
-	last_reported = -1;
-	end_explained = false;
-}
