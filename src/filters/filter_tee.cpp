@@ -37,6 +37,10 @@ static void write_m4_setup(FILE *out)
 	fputs("m4_define([[M4_YY_NOOP]])[[]]m4_dnl\n", out);
 }
 
+/* The name is quoted twice so that m4 does not rescan its expansion: a path
+ * such as "yylex/scan.c" must not be renamed by the prefix macros. */
+#define OUTFILE_NAME_DEFINITION "m4_define( [[M4_YY_OUTFILE_NAME]],[[[[%s]]]])m4_dnl\n"
+
 static void write_header_opening(FILE *to_h, const char *headername)
 {
 	write_m4_setup(to_h);
@@ -44,14 +48,13 @@ static void write_header_opening(FILE *to_h, const char *headername)
 	fprintf(to_h, "#ifndef %sHEADER_H\n", prefix);
 	fprintf(to_h, "#define %sHEADER_H 1\n", prefix);
 	fprintf(to_h, "#define %sIN_HEADER 1\n\n", prefix);
-	fprintf(to_h, "m4_define( [[M4_YY_OUTFILE_NAME]],[[%s]])m4_dnl\n", headername);
+	fprintf(to_h, OUTFILE_NAME_DEFINITION, headername);
 }
 
 static void write_scanner_opening(FILE *to_c)
 {
 	write_m4_setup(to_c);
-	fprintf(to_c, "m4_define( [[M4_YY_OUTFILE_NAME]],[[%s]])m4_dnl\n",
-		outfilename ? outfilename : "<stdout>");
+	fprintf(to_c, OUTFILE_NAME_DEFINITION, outfilename ? outfilename : "<stdout>");
 }
 
 /* The 4000 is a placeholder the header's line-directive filter replaces. */

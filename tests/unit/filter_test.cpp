@@ -188,7 +188,7 @@ TEST_F(TeeTest, ScannerStreamWithoutHeader)
 	FILE *to_c = tmpfile();
 	tee_header_streams(in, to_c, nullptr, nullptr);
 	EXPECT_EQ(contents(to_c), std::string(GNU_GUARD) + M4_SETUP +
-		  "m4_define( [[M4_YY_OUTFILE_NAME]],[[lex.yy.c]])m4_dnl\nbody\n");
+		  "m4_define( [[M4_YY_OUTFILE_NAME]],[[[[lex.yy.c]]]])m4_dnl\nbody\n");
 	fclose(in);
 	fclose(to_c);
 }
@@ -199,7 +199,7 @@ TEST_F(TeeTest, StdoutNameWhenNoOutputFile)
 	FILE *in = file_with("");
 	FILE *to_c = tmpfile();
 	tee_header_streams(in, to_c, nullptr, nullptr);
-	EXPECT_NE(contents(to_c).find("[[M4_YY_OUTFILE_NAME]],[[<stdout>]]"), std::string::npos);
+	EXPECT_NE(contents(to_c).find("[[M4_YY_OUTFILE_NAME]],[[[[<stdout>]]]]"), std::string::npos);
 	fclose(in);
 	fclose(to_c);
 }
@@ -218,14 +218,14 @@ TEST_F(TeeTest, HeaderStreamHasGuardAndClosing)
 		  "#ifndef yyHEADER_H\n"
 		  "#define yyHEADER_H 1\n"
 		  "#define yyIN_HEADER 1\n\n"
-		  "m4_define( [[M4_YY_OUTFILE_NAME]],[[h.h]])m4_dnl\n" +
+		  "m4_define( [[M4_YY_OUTFILE_NAME]],[[[[h.h]]]])m4_dnl\n" +
 		  body +
 		  "\n#line 4000 \"M4_YY_OUTFILE_NAME\"\n"
 		  "#undef yyIN_HEADER\n"
 		  "#endif /* yyHEADER_H */\n"
 		  "m4_undefine( [[M4_YY_IN_HEADER]])m4_dnl\n");
 	EXPECT_EQ(contents(to_c), std::string(GNU_GUARD) + M4_SETUP +
-		  "m4_define( [[M4_YY_OUTFILE_NAME]],[[lex.yy.c]])m4_dnl\n" + body);
+		  "m4_define( [[M4_YY_OUTFILE_NAME]],[[[[lex.yy.c]]]])m4_dnl\n" + body);
 	fclose(in);
 	fclose(to_c);
 	fclose(to_h);

@@ -55,4 +55,12 @@ want='"h\"d\\r.h"' awk "$renumbered" "$head" >awk.err || fail "$head: $(cat awk.
 ! grep -q '^#line [0-9]* "o"' "$out" || fail "$out: unescaped directive left"
 gcc -c -o out.o -x c "$out" 2>cc.err || fail "gcc rejects $out: $(head -5 cc.err)"
 
+# Output names that hold a scanner name the prefix renames stay as written.
+mkdir yylineno || fail "cannot make yylineno"
+run_vorn -P vt -o yylineno/yyin.c --header-file=yylineno/yytext.h "$dir/$spec"
+want='"yylineno/yyin.c"' awk "$renumbered" yylineno/yyin.c >awk.err || fail "yyin.c: $(cat awk.err)"
+want='"yylineno/yytext.h"' awk "$renumbered" yylineno/yytext.h >awk.err || fail "yytext.h: $(cat awk.err)"
+! grep -n '^#line.*"[^"]*vt' yylineno/yyin.c yylineno/yytext.h >renamed.txt ||
+	fail "prefixed output names: $(head -3 renamed.txt)"
+
 exit 0

@@ -52,7 +52,7 @@ M4=./wrap-m4 run_vorn -S tiny.skl spec.l
 
 # --preproc=1: only the header tee, m4 text unexpanded
 run_vorn --preproc=1 -S tiny.skl spec.l
-grep -q '^m4_define( \[\[M4_YY_OUTFILE_NAME\]\],\[\[lex.yy.c\]\])m4_dnl$' lex.yy.c ||
+grep -qF 'm4_define( [[M4_YY_OUTFILE_NAME]],[[[[lex.yy.c]]]])m4_dnl' lex.yy.c ||
 	fail "--preproc=1: no raw m4 set-up"
 # --preproc=2: m4 ran, but the directive numbers were not fixed
 run_vorn --preproc=2 -S tiny.skl spec.l
