@@ -82,7 +82,7 @@ void gen_fast_next_match()
 	indent_puts("YY_CHAR yy_c;");
 	outc('\n');
 	indent_put2s("for ( yy_c = %s;", loop_char_map());
-	indent_puts("      (yy_trans_info = &yy_current_state[(unsigned int) yy_c])->");
+	indent_puts("      (yy_trans_info = &yy_current_state[YY_CAST(unsigned int, yy_c)])->");
 	indent_puts("yy_verify == yy_c;");
 	indent_put2s("      yy_c = %s )", advancing_char_map());
 
@@ -217,7 +217,7 @@ void gen_fast_NUL_trans()
 	indent_put_dec("int yy_c = %d;", NUL_ec);
 	indent_puts("yyconst struct yy_trans_info *yy_trans_info;");
 	outc('\n');
-	indent_puts("yy_trans_info = &yy_current_state[(unsigned int) yy_c];");
+	indent_puts("yy_trans_info = &yy_current_state[YY_CAST(unsigned int, yy_c)];");
 	indent_puts("yy_current_state += yy_trans_info->yy_nxt;");
 	indent_puts("yy_is_jam = (yy_trans_info->yy_verify != yy_c);");
 }
@@ -315,16 +315,16 @@ void gen_next_compressed_state(const char *char_map)
 	indent_puts("while ( yy_chk[yy_base[yy_current_state] + yy_c] != yy_current_state )");
 	indent_up();
 	indent_puts("{");
-	indent_puts("yy_current_state = (int) yy_def[yy_current_state];");
+	indent_puts("yy_current_state = yy_def[yy_current_state];");
 	if (usemecs) {
 		indent_put_dec("if ( yy_current_state >= %d )", lastdfa + 2);
 		indent_up();
-		indent_puts("yy_c = yy_meta[(unsigned int) yy_c];");
+		indent_puts("yy_c = yy_meta[YY_CAST(unsigned int, yy_c)];");
 		indent_down();
 	}
 	indent_puts("}");
 	indent_down();
-	indent_puts("yy_current_state = yy_nxt[yy_base[yy_current_state] + (unsigned int) yy_c];");
+	indent_puts("yy_current_state = yy_nxt[yy_base[yy_current_state] + YY_CAST(unsigned int, yy_c)];");
 }
 
 void gen_next_state(int worry_about_NULs)

@@ -24,9 +24,9 @@ void gen_yyleng_setup()
 	set_indent(1);
 	if (yymore_used && !yytext_is_array) {
 		indent_puts("YY_G(yytext_ptr) -= YY_G(yy_more_len); \\");
-		indent_puts("yyleng = (size_t) (yy_cp - YY_G(yytext_ptr)); \\");
+		indent_puts("yyleng = YY_CAST(size_t, yy_cp - YY_G(yytext_ptr)); \\");
 	} else {
-		indent_puts("yyleng = (size_t) (yy_cp - yy_bp); \\");
+		indent_puts("yyleng = YY_CAST(size_t, yy_cp - yy_bp); \\");
 	}
 }
 
@@ -138,7 +138,7 @@ void gen_debug_trace()
 		{"std::cerr << \"--scanner backing up\\n\";"});
 	gen_trace_branch("else if ( yy_act < %d )", num_rules,
 		{"fprintf( stderr, \"--accepting rule at line %ld (\\\"%s\\\")\\n\",",
-		 "         (long)yy_rule_linenum[yy_act], yytext );"},
+		 "         YY_CAST(long, yy_rule_linenum[yy_act]), yytext );"},
 		{"std::cerr << \"--accepting rule at line \" << yy_rule_linenum[yy_act] <<",
 		 "         \"(\\\"\" << yytext << \"\\\")\\n\";"});
 	gen_trace_branch("else if ( yy_act == %d )", num_rules,

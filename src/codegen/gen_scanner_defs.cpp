@@ -102,7 +102,7 @@ void gen_reject_macro()
 	outn("m4_ifdef( [[M4_YY_USES_REJECT]],");
 	outn("[[");
 	if (file_statics()) {
-		outn("static yy_state_type *yy_state_buf=0, *yy_state_ptr=0;");
+		outn("static yy_state_type *yy_state_buf=YY_NULLPTR, *yy_state_ptr=YY_NULLPTR;");
 		outn("static char *yy_full_match;");
 		outn("static int yy_lp;");
 	}
@@ -209,7 +209,7 @@ void gen_yytext_definitions()
 
 const char *const yy_input_read_body[] = {
 	"\terrno=0; \\",
-	"\twhile ( (result = read( fileno(yyin), (char *) buf, max_size )) < 0 ) \\",
+	"\twhile ( (result = read( fileno(yyin), buf, max_size )) < 0 ) \\",
 	"\t{ \\",
 	"\t\tif( errno != EINTR) \\",
 	"\t\t{ \\",
@@ -228,9 +228,9 @@ const char *const yy_input_stdio_body[] = {
 	"\t\tsize_t n; \\",
 	"\t\tfor ( n = 0; n < max_size && \\",
 	"\t\t\t     (c = getc( yyin )) != EOF && c != '\\n'; ++n ) \\",
-	"\t\t\tbuf[n] = (char) c; \\",
+	"\t\t\tbuf[n] = YY_CAST(char, c); \\",
 	"\t\tif ( c == '\\n' ) \\",
-	"\t\t\tbuf[n++] = (char) c; \\",
+	"\t\t\tbuf[n++] = YY_CAST(char, c); \\",
 	"\t\tif ( c == EOF && ferror( yyin ) ) \\",
 	"\t\t\tYY_FATAL_ERROR( \"input in vorn scanner failed\" ); \\",
 	"\t\tresult = n; \\",

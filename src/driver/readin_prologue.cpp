@@ -10,7 +10,7 @@
 
 #include "vorndef.h"
 
-static const char yy_nostdinit[] = "FILE *yyin = (FILE *) 0, *yyout = (FILE *) 0;";
+static const char yy_nostdinit[] = "FILE *yyin = YY_NULLPTR, *yyout = YY_NULLPTR;";
 
 static void header_guard_open()
 {
@@ -118,6 +118,8 @@ void write_prologue_definitions()
 		outn("typedef yyconst struct yy_trans_info *yy_state_type;");
 	else if (!C_plus_plus)
 		outn("typedef int yy_state_type;");
+	/* The state that yy_try_NUL_trans returns when the automaton jams. */
+	outn(fullspd ? "#define YY_NO_STATE YY_NULLPTR" : "#define YY_NO_STATE 0");
 	header_guard_close();
 
 	if (lex_compat)

@@ -51,8 +51,8 @@ TEST(Prologue, DefaultCScanner)
 {
 	c_scanner();
 	EXPECT_EQ(prologue(), guarded("typedef unsigned char YY_CHAR;\n") +
-				      guarded("FILE *yyin = (FILE *) 0, *yyout = (FILE *) 0;\n") +
-				      guarded("typedef int yy_state_type;\n") + yylineno_lines +
+				      guarded("FILE *yyin = YY_NULLPTR, *yyout = YY_NULLPTR;\n") +
+				      guarded("typedef int yy_state_type;\n#define YY_NO_STATE 0\n") + yylineno_lines +
 				      "extern char *yytext;\n" + guarded("#define yytext_ptr yytext\n"));
 }
 
@@ -68,8 +68,8 @@ TEST(Prologue, SevenBitFastNoYywrapDebugLexCompatArray)
 	EXPECT_EQ(prologue(),
 		  "\n#define yywrap() 1\n#define YY_SKIP_YYWRAP\n\n#define VORN_DEBUG\n" +
 			  guarded("typedef char YY_CHAR;\n") +
-			  guarded("FILE *yyin = (FILE *) 0, *yyout = (FILE *) 0;\n") +
-			  guarded("typedef yyconst struct yy_trans_info *yy_state_type;\n") +
+			  guarded("FILE *yyin = YY_NULLPTR, *yyout = YY_NULLPTR;\n") +
+			  guarded("typedef yyconst struct yy_trans_info *yy_state_type;\n#define YY_NO_STATE YY_NULLPTR\n") +
 			  "#define YY_VORN_LEX_COMPAT\n" + yylineno_lines + "extern char yytext[];\n\n");
 }
 
@@ -80,7 +80,7 @@ TEST(Prologue, ReentrantStreams)
 	do_yywrap = 0;
 	EXPECT_EQ(prologue(), "\n#define yywrap(yyscanner) 1\n#define YY_SKIP_YYWRAP\n" +
 				      guarded("typedef unsigned char YY_CHAR;\n") + guarded("") +
-				      guarded("typedef int yy_state_type;\n") +
+				      guarded("typedef int yy_state_type;\n#define YY_NO_STATE 0\n") +
 				      guarded("#define yytext_ptr yytext_r\n"));
 
 	do_yywrap = 1;
@@ -94,7 +94,7 @@ TEST(Prologue, ReentrantStreams)
 
 	reentrant = 0;
 	text = prologue();
-	EXPECT_NE(text.find(guarded(stdinit_block + "FILE *yyin = (FILE *) 0, *yyout = (FILE *) 0;\n")),
+	EXPECT_NE(text.find(guarded(stdinit_block + "FILE *yyin = YY_NULLPTR, *yyout = YY_NULLPTR;\n")),
 		  std::string::npos)
 		<< text;
 }
@@ -107,7 +107,7 @@ TEST(Prologue, CplusplusWithYyclass)
 	yyclass = class_x;
 	EXPECT_EQ(prologue(),
 		  "#define YY_SKIP_YYWRAP\n" + guarded("typedef unsigned char YY_CHAR;\n") +
-			  guarded("#define yytext_ptr yytext\n") + "#define YY_INTERACTIVE\n" + guarded("") +
+			  guarded("#define yytext_ptr yytext\n") + "#define YY_INTERACTIVE\n" + guarded("#define YY_NO_STATE 0\n") +
 			  "\n#include <VornLexer.h>\n" +
 			  guarded("\nint yyVornLexer::yywrap() { return 1; }\n"
 				  "int yyVornLexer::yylex()\n\t{\n"

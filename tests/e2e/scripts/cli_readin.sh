@@ -80,7 +80,7 @@ grep -qx 'typedef char YY_CHAR;' lex.yy.c || fail "-7: no 'typedef char YY_CHAR;
 rm -f lex.yy.c
 "$vorn" plain.l 2>err.txt || fail "plain.l failed: $(cat err.txt)"
 grep -qx 'typedef unsigned char YY_CHAR;' lex.yy.c || fail "default: no unsigned YY_CHAR"
-grep -qxF 'FILE *yyin = (FILE *) 0, *yyout = (FILE *) 0;' lex.yy.c || fail "default: no stream line"
+grep -qxF 'FILE *yyin = YY_NULLPTR, *yyout = YY_NULLPTR;' lex.yy.c || fail "default: no stream line"
 rm -f lex.yy.c
 
 "$vorn" -R --stdinit plain.l 2>err.txt || fail "-R --stdinit failed: $(cat err.txt)"

@@ -4,6 +4,9 @@
 # and clang, as C (c99, c11, c17) and as C++ (c++11, c++17, c++20).  Each
 # scanner is compiled once: the compiler and the standard rotate over the
 # cases, so that each variant meets every pair over the suite.
+# The stricter warnings below must not fire on the generated code either;
+# the cases' own actions and user code (placed at "spec.l" lines by the
+# #line directives) are exempt from them, since they are written as C.
 # usage: warnings.sh VORN WORKDIR
 set -u
 vorn=$1 work=$2
@@ -16,6 +19,13 @@ c_stds=(c99 c11 c17)
 cxx_stds=(c++11 c++17 c++20)
 # The bison bridge variants need a semantic value type; the others ignore it.
 flags="-Wall -Wextra -Werror -DYYSTYPE=int -I$VORN_SOURCE_DIR/include -I."
+strict_c="-Wpedantic -Wshadow -Wundef -Wcast-qual"
+strict_cxx="$strict_c -Wold-style-cast -Wzero-as-null-pointer-constant"
+strict_gxx="$strict_cxx -Wuseless-cast"
+# The stricter warnings stay warnings, so that those in the cases' code can
+# be told apart from those in the generated code.
+lenient="-Wno-error=pedantic -Wno-error=shadow -Wno-error=undef -Wno-error=cast-qual"
+lenient_cxx="$lenient -Wno-error=old-style-cast -Wno-error=zero-as-null-pointer-constant"
 
 # scanner_variants: "tag|vorn options|language" for each variant the case
 # in the current directory allows; a language c scanner may also be
@@ -56,11 +66,11 @@ compile_command() {
 	if [ "$lang" = c ]; then pick=$((k % 4)) std=$((k / 4 % 3))
 	else pick=$((2 + k % 2)) std=$((k / 2 % 3)); fi
 	case $pick in
-	0) cmd="gcc -std=${c_stds[$std]} -c -o gcc.o"
+	0) cmd="gcc -std=${c_stds[$std]} $strict_c $lenient -c -o gcc.o"
 	   [ "$tag" = plain ] && cmd="$cmd -O2" ;;
-	1) cmd="clang -std=${c_stds[$std]} -fsyntax-only" ;;
-	2) cmd="g++ -std=${cxx_stds[$std]} -x c++ -c -o gxx.o" ;;
-	3) cmd="clang++ -std=${cxx_stds[$std]} -x c++ -fsyntax-only" ;;
+	1) cmd="clang -std=${c_stds[$std]} $strict_c $lenient -fsyntax-only" ;;
+	2) cmd="g++ -std=${cxx_stds[$std]} $strict_gxx $lenient_cxx -Wno-error=useless-cast -x c++ -c -o gxx.o" ;;
+	3) cmd="clang++ -std=${cxx_stds[$std]} $strict_cxx $lenient_cxx -x c++ -fsyntax-only" ;;
 	esac
 	echo "cd $dir && $cmd $flags scan.c"
 }
@@ -85,10 +95,13 @@ for case_file in "$here"/cases/*.case; do
 	done < <(scanner_variants) >>"$work/commands" || exit 1
 done
 
-# Run the compiles two at a time; report every command that warned.
+# Run the compiles two at a time; report every command that failed, or
+# whose output has a warning located in the generated scanner or header.
 status=0
 tr '\n' '\0' <"$work/commands" |
-	xargs -0 -P 2 -I{} bash -c 'out=$({} 2>&1) || printf "FAIL: %s\n%s\n" "{}" "$out"' >"$work/failures"
+	xargs -0 -P 2 -I{} bash -c 'out=$({} 2>&1) || { printf "FAIL: %s\n%s\n" "{}" "$out"; exit 0; }
+		gen=$(printf "%s\n" "$out" | grep -E "scan[.][ch]:[0-9]+:[0-9]+: warning:") &&
+			printf "FAIL: %s\n%s\n" "{}" "$gen"; exit 0' >"$work/failures"
 if [ -s "$work/failures" ]; then
 	head -100 "$work/failures"
 	status=1
