@@ -95,13 +95,27 @@ for case_file in "$here"/cases/*.case; do
 	done < <(scanner_variants) >>"$work/commands" || exit 1
 done
 
+# generated_warnings: the warnings of a compiler's output that belong to the
+# generated scanner or header.  A warning located there still belongs to
+# the case's code when it is noted as being in the expansion of one of the
+# scanner's variable names, which are macros in some variants: gcc places a
+# cast such as "(int) yyleng" in an action at the definition of yyleng.
+export generated_warnings='
+	function settle() { if (pending != "") print pending; pending = "" }
+	/ warning: / { settle(); if ($0 ~ /scan[.][ch]:[0-9]+:[0-9]+: warning:/) { pending = $0; noted = 0 }; next }
+	/ note: in expansion of macro / {
+		if (!noted && $0 ~ /macro [^a-z_]*(yyleng|yytext|yyin|yyout|yylineno|yycolumn|yyextra|yylval|yylloc|yy_vorn_debug)[^a-z_]/)
+			pending = ""
+		noted = 1 }
+	END { settle() }'
+
 # Run the compiles two at a time; report every command that failed, or
-# whose output has a warning located in the generated scanner or header.
+# whose output has a warning that belongs to the generated code.
 status=0
 tr '\n' '\0' <"$work/commands" |
 	xargs -0 -P 2 -I{} bash -c 'out=$({} 2>&1) || { printf "FAIL: %s\n%s\n" "{}" "$out"; exit 0; }
-		gen=$(printf "%s\n" "$out" | grep -E "scan[.][ch]:[0-9]+:[0-9]+: warning:") &&
-			printf "FAIL: %s\n%s\n" "{}" "$gen"; exit 0' >"$work/failures"
+		gen=$(printf "%s\n" "$out" | awk "$generated_warnings")
+		[ -n "$gen" ] && printf "FAIL: %s\n%s\n" "{}" "$gen"; exit 0' >"$work/failures"
 if [ -s "$work/failures" ]; then
 	head -100 "$work/failures"
 	status=1
