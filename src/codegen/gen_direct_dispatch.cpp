@@ -161,13 +161,13 @@ void gen_direct_first_jump()
 	first_jump_stubs stubs{false, false, false};
 	outn(computed_gotos);
 	outn("#define YY_DIRECT_AT(label) \\");
-	outn("\t((int) ((const char *) &&label - (const char *) &&yy_direct_rescan))");
+	outn("\tYY_CAST(int, YY_CAST(const char *, &&label) - YY_CAST(const char *, &&yy_direct_rescan))");
 	indent_puts("{");
 	gen_first_table(&stubs);
 	indent_puts(bol_needed
-		? "__extension__ ({ goto *(const void *) ((const char *) &&yy_direct_rescan +"
+		? "__extension__ ({ goto *YY_CAST(const void *, YY_CAST(const char *, &&yy_direct_rescan) +"
 		  " yy_direct_first[YY_G(yy_start) + YY_AT_BOL()][YY_SC_TO_UI(*yy_cp++)]); });"
-		: "__extension__ ({ goto *(const void *) ((const char *) &&yy_direct_rescan +"
+		: "__extension__ ({ goto *YY_CAST(const void *, YY_CAST(const char *, &&yy_direct_rescan) +"
 		  " yy_direct_first[YY_G(yy_start) >> 1][YY_SC_TO_UI(*yy_cp++)]); });");
 	indent_puts("}");
 	gen_first_stubs(stubs);
@@ -179,10 +179,10 @@ void gen_direct_state_jump()
 {
 	outn(computed_gotos);
 	outn("#define YY_DIRECT_AT(label) \\");
-	outn("\t((int) ((const char *) &&label - (const char *) &&yy_direct_rescan))");
+	outn("\tYY_CAST(int, YY_CAST(const char *, &&label) - YY_CAST(const char *, &&yy_direct_rescan))");
 	indent_puts("{");
 	gen_state_table();
-	indent_puts("__extension__ ({ goto *(const void *) ((const char *) &&yy_direct_rescan +"
+	indent_puts("__extension__ ({ goto *YY_CAST(const void *, YY_CAST(const char *, &&yy_direct_rescan) +"
 		" yy_direct_states[yy_current_state]); });");
 	indent_puts("}");
 	outn("#undef YY_DIRECT_AT");

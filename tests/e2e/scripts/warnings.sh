@@ -96,17 +96,24 @@ for case_file in "$here"/cases/*.case; do
 done
 
 # generated_warnings: the warnings of a compiler's output that belong to the
-# generated scanner or header.  A warning located there still belongs to
-# the case's code when it is noted as being in the expansion of one of the
-# scanner's variable names, which are macros in some variants: gcc places a
-# cast such as "(int) yyleng" in an action at the definition of yyleng.
+# generated scanner or header.  The first macro note after a warning can
+# move it: gcc places a cast such as "(int) yyleng" in an action at the
+# definition of yyleng (a macro in some variants), which is the action's
+# warning; clang places a warning inside a macro at the macro's use, so a
+# warning in an action that is noted as coming from a macro of the scanner
+# is the scanner's, and one in the scanner from a macro of the
+# specification (a user's YY_INPUT) is the specification's.
 export generated_warnings='
 	function settle() { if (pending != "") print pending; pending = "" }
-	/ warning: / { settle(); if ($0 ~ /scan[.][ch]:[0-9]+:[0-9]+: warning:/) { pending = $0; noted = 0 }; next }
+	function in_scanner(line) { return line ~ /scan[.][ch]:[0-9]+:[0-9]+: (warning|note):/ }
+	/ warning: / { settle(); warning = $0; noted = 0; if (in_scanner($0)) pending = $0; next }
 	/ note: in expansion of macro / {
 		if (!noted && $0 ~ /macro [^a-z_]*(yyleng|yytext|yyin|yyout|yylineno|yycolumn|yyextra|yylval|yylloc|yy_vorn_debug)[^a-z_]/)
 			pending = ""
-		noted = 1 }
+		noted = 1; next }
+	/ note: expanded from macro / {
+		if (!noted) pending = in_scanner($0) ? warning : ""
+		noted = 1; next }
 	END { settle() }'
 
 # Run the compiles two at a time; report every command that failed, or
