@@ -511,6 +511,10 @@ int symfollowset(int ds[], int dsize, int transsym, int nset[]);
 void sympartition(int ds[], int numstates, int symlist[], int duplist[]);
 int snstods(int sns[], int numstates, int accset[], int nacc, int hashval,
 	int *newds_addr);
+/* The DFA states whose dhash is hash, in number order: the first (0 if
+ * none), then each one's successor (0 after the last). */
+int first_state_with_hash(int hash);
+int next_state_with_hash(int ds);
 void increase_max_dfas();
 void check_for_backing_up(int ds, int state[]);
 void check_trailing_context(int *nfa_states, int num_states, int *accset,

@@ -5,8 +5,8 @@
 // accepting numbers met while the set was closed.  epsclosure() closes a
 // set under epsilon transitions, symfollowset() takes the targets of one
 // class, sympartition() groups the classes that leave a set identically,
-// and snstods() finds an existing DFA state with the same set or makes a
-// new one.
+// and snstods() finds an existing DFA state with the same set (through
+// the index of dfa_index.cpp) or makes a new one.
 //
 // note [visit marks]: while epsclosure() runs, a visited NFA state has its
 // trans1 lowered by maximum_mns + 2, which makes it negative; no visited
@@ -287,9 +287,10 @@ int snstods(int sns[], int numstates, int accset[], int nacc, int hashval,
 		didsort = true;
 	};
 
-	for (int i = 1; i <= lastdfa; ++i) {
-		if (hashval != dhash[i])
-			continue;
+	/* Only states of the same hash can be equal; they come in number
+	 * order. */
+	for (int i = first_state_with_hash(hashval); i != 0;
+			i = next_state_with_hash(i)) {
 		if (numstates != dfasiz[i]) {
 			++hshsave;
 			continue;

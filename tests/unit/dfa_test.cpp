@@ -557,6 +557,76 @@ TEST(DfaTest, SameTargetTwiceIsHashedOnceAndStoredTwice)
 	vorn_free(set);
 }
 
+// ---- finding existing states ------------------------------------------------------
+
+namespace {
+
+/* snstods() on a copy of the set; returns the state, negated if new. */
+int look_up(std::vector<int> set)
+{
+	int hash = 0;
+	for (int s : std::set<int>(set.begin(), set.end()))
+		hash += s;
+	set.insert(set.begin(), 0);
+	int accset[1], ds;
+	bool made = snstods(set.data(), static_cast<int>(set.size()) - 1, accset, 0,
+		hash, &ds);
+	return made ? -ds : ds;
+}
+
+} // namespace
+
+TEST(DfaTest, LookupComparesEqualHashesInStateOrder)
+{
+	/* {1,4}, {2,3} and {5} all hash to 5: every state of that hash up to
+	 * the match is compared, in number order, and counted as a collision
+	 * (same size) or as saved (other size). */
+	struct {
+		std::vector<int> set;
+		int state;  /* negated when new */
+		int hshcol, hshsave, dfaeql;
+	} const steps[] = {
+		{{1, 4}, -1, 0, 0, 0},
+		{{2, 3}, -2, 1, 0, 0},
+		{{5}, -3, 1, 2, 0},
+		{{6}, -4, 1, 2, 0},
+		{{3, 2}, 2, 2, 2, 1},
+		{{4, 1}, 1, 2, 2, 2},
+		{{5}, 3, 2, 4, 3},
+		{{2, 2, 3}, -5, 2, 7, 3},
+	};
+	reset_world(true);
+	hshcol = hshsave = dfaeql = 0;
+	for (const auto &step : steps) {
+		SCOPED_TRACE(testing::Message() << "lookup of set " << step.set[0] << "...");
+		EXPECT_EQ(look_up(step.set), step.state);
+		EXPECT_EQ(hshcol, step.hshcol);
+		EXPECT_EQ(hshsave, step.hshsave);
+		EXPECT_EQ(dfaeql, step.dfaeql);
+	}
+	EXPECT_EQ(std::vector<int>(dss[5] + 1, dss[5] + 4), (std::vector<int>{2, 2, 3}));
+}
+
+TEST(DfaTest, LookupFindsEveryStateOfALargeConstruction)
+{
+	/* Enough states and distinct hashes to grow every array, many of them
+	 * sharing a hash.  The second construction numbers the same sets the
+	 * other way round, and must not find the first one's states. */
+	auto set_of = [](int i) { return std::vector<int>{i % 1000 + 1, i}; };
+	for (int round = 0; round < 2; ++round) {
+		SCOPED_TRACE(round);
+		reset_world(true);
+		auto nth = [&](int i) { return set_of(round == 0 ? i : 3001 - i); };
+		for (int i = 1; i <= 3000; ++i)
+			ASSERT_EQ(look_up(nth(i)), -i);
+		for (int i = 3000; i >= 1; --i) {
+			std::vector<int> set = nth(i);
+			ASSERT_EQ(look_up({set[1], set[0]}), i);
+		}
+		EXPECT_EQ(look_up({1, 2, 3}), -3001);
+	}
+}
+
 // ---- the -T dump ------------------------------------------------------------------
 
 TEST(DfaTest, TraceListsEachStatesTransitions)
