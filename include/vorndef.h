@@ -507,6 +507,9 @@ extern int num_backing_up;      /* non-accepting states found */
 void ntod();
 int *epsclosure(int *t, int *ns_addr, int accset[], int *nacc_addr,
 	int *hv_addr);
+/* Sets up symfollowset() for the character classes of the class store;
+ * ntod calls it once the classes are converted. */
+void index_class_members();
 int symfollowset(int ds[], int dsize, int transsym, int nset[]);
 void sympartition(int ds[], int numstates, int symlist[], int duplist[]);
 int snstods(int sns[], int numstates, int accset[], int nacc, int hashval,

@@ -321,6 +321,7 @@ void ntod()
 	}
 
 	inittbl();
+	index_class_members();
 
 	if (want_NUL_table())
 		nultrans = static_cast<int *>(

@@ -17,7 +17,9 @@
 // current_max_dfa_size elements and grow together by
 // MAX_DFA_SIZE_INCREMENT.  Owns the DFA arrays' growth (increase_max_dfas).
 #include <algorithm>
+#include <bitset>
 #include <cstdlib>
+#include <vector>
 
 #include "vorndef.h"
 
@@ -151,11 +153,32 @@ int *epsclosure(int *t, int *ns_addr, int accset[], int *nacc_addr,
 	return cl.t;
 }
 
+namespace {
+
 /* The equivalence class number behind a member of a class's list: a 0
  * stands for NUL's class. */
-static int member_class(int member)
+int member_class(int member)
 {
 	return member == 0 ? NUL_ec : member;
+}
+
+/* By character class: the classes its member list names.  symfollowset()
+ * asks about one class for every NFA state of every set, which walking
+ * the member list made the largest cost of specifications with many wide
+ * character classes. */
+std::vector<std::bitset<257>> listed_classes;
+
+} // namespace
+
+void index_class_members()
+{
+	listed_classes.assign(static_cast<size_t>(lastccl) + 1, {});
+	for (int ccl = 1; ccl <= lastccl; ++ccl) {
+		const unsigned char *members = ccltbl + cclmap[ccl];
+		for (int j = 0; j < ccllen[ccl]; ++j)
+			listed_classes[static_cast<size_t>(ccl)].set(
+				static_cast<size_t>(member_class(members[j])));
+	}
 }
 
 int symfollowset(int ds[], int dsize, int transsym, int nset[])
@@ -174,19 +197,9 @@ int symfollowset(int ds[], int dsize, int transsym, int nset[])
 			continue;
 		}
 
-		/* A class: its members are ascending, NUL's class last. */
 		int ccl = -sym;
-		const unsigned char *members = ccltbl + cclmap[ccl];
-		bool listed = false;
-		for (int j = 0; j < ccllen[ccl]; ++j) {
-			int ch = member_class(members[j]);
-			if (ch > transsym)
-				break;
-			if (ch == transsym) {
-				listed = true;
-				break;
-			}
-		}
+		bool listed = listed_classes[static_cast<size_t>(ccl)].test(
+			static_cast<size_t>(transsym));
 		if (listed != (cclng[ccl] != 0))
 			nset[++numstates] = target;
 	}

@@ -546,6 +546,7 @@ TEST(DfaTest, SameTargetTwiceIsHashedOnceAndStoredTwice)
 	int accset[8];
 	set = epsclosure(set, &numstates, accset, &nacc, &hashval);
 
+	index_class_members();
 	int follow = symfollowset(set, numstates, std::abs(ecgroup[int{'a'}]), set);
 	ASSERT_EQ(follow, 2);
 	EXPECT_EQ(set[1], set[2]);
