@@ -518,6 +518,10 @@ int snstods(int sns[], int numstates, int accset[], int nacc, int hashval,
  * none), then each one's successor (0 after the last). */
 int first_state_with_hash(int hash);
 int next_state_with_hash(int ds);
+/* Equal sets (elements 1..size, in any order) have equal fingerprints;
+ * state_fingerprint is that of a state found through the functions above. */
+unsigned set_fingerprint(const int *set, int size);
+unsigned state_fingerprint(int ds);
 void increase_max_dfas();
 void check_for_backing_up(int ds, int state[]);
 void check_trailing_context(int *nfa_states, int num_states, int *accset,

@@ -290,38 +290,92 @@ void store_accepting(int newds, int accset[], int nacc)
 
 } // namespace
 
+namespace {
+
+/* The set being looked up.  It is compared with stored sets without being
+ * sorted (most lookups find an existing state, and only the set of a new
+ * state is sorted): first by fingerprint, which tells most different sets
+ * apart, then as the number of times each NFA state occurs in it (all zero
+ * between lookups). */
+class looked_up_set {
+public:
+	looked_up_set(const int *sns, int numstates) : sns_(sns), size_(numstates) {}
+	looked_up_set(const looked_up_set &) = delete;
+	looked_up_set &operator=(const looked_up_set &) = delete;
+
+	~looked_up_set()
+	{
+		if (counted_)
+			add_to_counts(-1);
+	}
+
+	/* Whether the stored set of ds, of the same size, holds the same
+	 * states the same number of times. */
+	bool equals_state(int ds)
+	{
+		if (!counted_) {
+			if (counts.size() <= static_cast<size_t>(lastnfa))
+				counts.resize(static_cast<size_t>(lastnfa) + 1, 0);
+			add_to_counts(1);
+			fingerprint_ = set_fingerprint(sns_, size_);
+			counted_ = true;
+		}
+		if (state_fingerprint(ds) != fingerprint_)
+			return false;
+		const int *set = dss[ds];
+		int matched = 0;
+		while (matched < size_ && counts[static_cast<size_t>(set[matched + 1])] > 0)
+			--counts[static_cast<size_t>(set[++matched])];
+		for (int i = 1; i <= matched; ++i)
+			++counts[static_cast<size_t>(set[i])];
+		return matched == size_;
+	}
+
+private:
+	void add_to_counts(int delta)
+	{
+		for (int i = 1; i <= size_; ++i)
+			counts[static_cast<size_t>(sns_[i])] += delta;
+	}
+
+	static std::vector<int> counts;  /* by NFA state */
+	const int *sns_;
+	int size_;
+	bool counted_ = false;
+	unsigned fingerprint_ = 0;
+};
+
+std::vector<int> looked_up_set::counts;
+
+} // namespace
+
 int snstods(int sns[], int numstates, int accset[], int nacc, int hashval,
 	int *newds_addr)
 {
-	bool didsort = false;
-	auto sort_once = [&] {
-		if (!didsort)
-			std::sort(sns + 1, sns + numstates + 1);
-		didsort = true;
-	};
-
-	/* Only states of the same hash can be equal; they come in number
-	 * order. */
-	for (int i = first_state_with_hash(hashval); i != 0;
-			i = next_state_with_hash(i)) {
-		if (numstates != dfasiz[i]) {
-			++hshsave;
-			continue;
+	{
+		looked_up_set wanted(sns, numstates);
+		/* Only states of the same hash can be equal; they come in number
+		 * order. */
+		for (int i = first_state_with_hash(hashval); i != 0;
+				i = next_state_with_hash(i)) {
+			if (numstates != dfasiz[i]) {
+				++hshsave;
+				continue;
+			}
+			if (wanted.equals_state(i)) {
+				++dfaeql;
+				*newds_addr = i;
+				return 0;
+			}
+			++hshcol;
 		}
-		sort_once();
-		if (std::equal(sns + 1, sns + numstates + 1, dss[i] + 1)) {
-			++dfaeql;
-			*newds_addr = i;
-			return 0;
-		}
-		++hshcol;
 	}
 
 	if (++lastdfa >= current_max_dfas)
 		increase_max_dfas();
 	int newds = lastdfa;
 
-	sort_once();
+	std::sort(sns + 1, sns + numstates + 1);
 	int *set = static_cast<int *>(allocate_array(numstates + 1, sizeof(int)));
 	std::copy(sns + 1, sns + numstates + 1, set + 1);
 	dss[newds] = set;

@@ -8,6 +8,9 @@
 // the same order, so the statistics counted on the way (dfaeql, hshcol,
 // hshsave) come out the same.
 //
+// Each indexed state also carries a fingerprint of its set, which tells
+// most sets of equal hash and size apart without comparing them.
+//
 // The index mirrors dhash[1..lastdfa]: when lastdfa has dropped below the
 // states it holds (a new construction has begun) it starts afresh, and
 // states it has not seen yet are added before every lookup.
@@ -27,6 +30,7 @@ struct bucket {
 std::vector<bucket> buckets;     /* open addressing, a power of two long */
 int buckets_used;
 std::vector<int> next_same_hash; /* by state: the next state of its chain */
+std::vector<unsigned> fingerprints; /* by state */
 int indexed;                     /* states 1..indexed are in the index */
 
 constexpr size_t INITIAL_BUCKETS = 1024;
@@ -58,6 +62,7 @@ void clear_index()
 	buckets.clear();
 	buckets_used = 0;
 	next_same_hash.clear();
+	fingerprints.clear();
 	indexed = 0;
 }
 
@@ -66,9 +71,12 @@ void add_state(int ds)
 {
 	if (2 * (buckets_used + 1) > static_cast<int>(buckets.size()))
 		grow_buckets();
-	if (static_cast<int>(next_same_hash.size()) <= ds)
+	if (static_cast<int>(next_same_hash.size()) <= ds) {
 		next_same_hash.resize(static_cast<size_t>(ds) * 2 + 1, 0);
+		fingerprints.resize(next_same_hash.size(), 0);
+	}
 	next_same_hash[static_cast<size_t>(ds)] = 0;
+	fingerprints[static_cast<size_t>(ds)] = set_fingerprint(dss[ds], dfasiz[ds]);
 
 	bucket &b = buckets[slot_of(dhash[ds])];
 	if (b.first == 0) {
@@ -90,6 +98,23 @@ void catch_up()
 }
 
 }  // namespace
+
+/* A sum of scrambled state numbers: the same for equal sets in any order,
+ * duplicates counted as often as they occur. */
+unsigned set_fingerprint(const int *set, int size)
+{
+	unsigned sum = 0;
+	for (int i = 1; i <= size; ++i) {
+		unsigned x = static_cast<unsigned>(set[i]) * 0x85EBCA6Bu;
+		sum += x ^ (x >> 13);
+	}
+	return sum;
+}
+
+unsigned state_fingerprint(int ds)
+{
+	return fingerprints[static_cast<size_t>(ds)];
+}
 
 int first_state_with_hash(int hash)
 {

@@ -562,9 +562,11 @@ TEST(DfaTest, SameTargetTwiceIsHashedOnceAndStoredTwice)
 
 namespace {
 
-/* snstods() on a copy of the set; returns the state, negated if new. */
+/* snstods() on a copy of the set, whose members stand for NFA states;
+ * returns the state, negated if new. */
 int look_up(std::vector<int> set)
 {
+	lastnfa = std::max(lastnfa, *std::max_element(set.begin(), set.end()));
 	int hash = 0;
 	for (int s : std::set<int>(set.begin(), set.end()))
 		hash += s;
