@@ -59,6 +59,28 @@ int grown_action_size(int size)
 	return size + size / 8;
 }
 
+/* Writes value right-aligned in at least width columns, as "%*d" would.
+ * The tables of a large scanner are millions of numbers, which printf
+ * made the largest cost of writing them. */
+void out_padded_int(int value, int width)
+{
+	char text[16];
+	char *end = text + sizeof text;
+	char *p = end;
+	unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value)
+		: static_cast<unsigned>(value);
+	do {
+		*--p = static_cast<char>('0' + magnitude % 10);
+		magnitude /= 10;
+	} while (magnitude != 0);
+	if (value < 0)
+		*--p = '-';
+	while (end - p < width)
+		*--p = ' ';
+	for (; p < end; ++p)
+		putc_unlocked(*p, stdout);
+}
+
 } // namespace
 
 void out(const char *str)
@@ -132,7 +154,7 @@ void mkdata(int value)
 	else
 		outc(',');
 	++datapos;
-	out_dec("%5d", value);
+	out_padded_int(value, 5);
 }
 
 void mk2data(int value)
@@ -155,7 +177,11 @@ void transition_struct_out(int element_v, int element_n)
 {
 	if (!gentables)
 		return;
-	out_dec2(" {%4d,%4d },", element_v, element_n);
+	out(" {");
+	out_padded_int(element_v, 4);
+	outc(',');
+	out_padded_int(element_n, 4);
+	out(" },");
 	datapos += TRANSITION_PAIR_WIDTH;
 	if (datapos > TRANSITION_LINE_WIDTH) {
 		outc('\n');
