@@ -33,7 +33,7 @@ static size_t read_whole_line(FILE *in, char **buf, size_t *size)
 {
 	size_t len = 0;
 	int c;
-	while ((c = getc(in)) != EOF) {
+	while ((c = getc_unlocked(in)) != EOF) {
 		if (len + 2 > *size) {
 			char *bigger = static_cast<char *>(vorn_realloc(*buf, *size * 2));
 			if (!bigger)
@@ -97,6 +97,21 @@ static void escape_file_name(const char *fname, char *escaped)
 	escaped[n] = '\0';
 }
 
+/* Whether a line without NULs is white space only, as regex_blank_line
+ * tells.  Lines of plain ASCII are decided here: running the regex on
+ * every line was most of this filter's work on a large scanner. */
+static bool is_blank_line(const char *line)
+{
+	for (const char *p = line; *p; ++p) {
+		unsigned char c = static_cast<unsigned char>(*p);
+		if (c >= 0x80)
+			return regexec(&regex_blank_line, line, 0, nullptr, 0) == 0;
+		if (!strchr(" \t\n\v\f\r", c))
+			return false;
+	}
+	return true;
+}
+
 /* Handles a line that is a #line directive; returns false for other lines. */
 static bool fix_directive(const char *line, size_t len, linedir_state *st, FILE *out)
 {
@@ -132,8 +147,7 @@ void fix_linedirs_stream(FILE *in, FILE *out)
 	while ((len = read_whole_line(in, &line, &size)) > 0) {
 		if (fix_directive(line, len, &st, out))
 			continue;
-		bool blank = strlen(line) == len &&
-			     regexec(&regex_blank_line, line, 0, nullptr, 0) == 0;
+		bool blank = strlen(line) == len && is_blank_line(line);
 		if (st.in_gen && blank) {
 			if (st.last_was_blank)
 				continue;
