@@ -27,6 +27,15 @@
 #include <cstdio>
 #include <iostream>
 
+// The null pointer of the generated scanners, here for the default arguments.
+#ifndef YY_NULLPTR
+#if __cplusplus >= 201103L
+#define YY_NULLPTR nullptr
+#else
+#define YY_NULLPTR 0
+#endif
+#endif
+
 extern "C++" {
 
 struct yy_buffer_state;
@@ -55,7 +64,7 @@ public:
 	virtual int yylex() = 0;
 
 	// Scans new_in (and writes new_out) from now on, then as yylex().
-	int yylex( std::istream* new_in, std::ostream* new_out = 0 )
+	int yylex( std::istream* new_in, std::ostream* new_out = YY_NULLPTR )
 		{
 		switch_streams( new_in, new_out );
 		return yylex();
@@ -63,8 +72,8 @@ public:
 
 	// A non-null new_in replaces the current buffer by one on it; a
 	// non-null new_out becomes the output.
-	virtual void switch_streams( std::istream* new_in = 0,
-				     std::ostream* new_out = 0 ) = 0;
+	virtual void switch_streams( std::istream* new_in = YY_NULLPTR,
+				     std::ostream* new_out = YY_NULLPTR ) = 0;
 
 	int lineno() const { return yylineno; }
 
@@ -94,7 +103,7 @@ extern "C++" {
 class yyVornLexer : public VornLexer {
 public:
 	// A null stream stands for std::cin or std::cout.
-	yyVornLexer( std::istream* arg_yyin = 0, std::ostream* arg_yyout = 0 );
+	yyVornLexer( std::istream* arg_yyin = YY_NULLPTR, std::ostream* arg_yyout = YY_NULLPTR );
 
 	virtual ~yyVornLexer();
 
@@ -108,7 +117,7 @@ public:
 
 	using VornLexer::yylex;
 	virtual int yylex();
-	virtual void switch_streams( std::istream* new_in, std::ostream* new_out = 0 );
+	virtual void switch_streams( std::istream* new_in, std::ostream* new_out = YY_NULLPTR );
 
 	// Supplied by the user, or returning 1 under %option noyywrap:
 	// nonzero means that there is no more input.

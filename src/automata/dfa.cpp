@@ -114,14 +114,14 @@ void begin_full_table(int numcols)
 	work.nxt_tbl->td_lolen = numcols;
 	work.nxt_tbl->td_data = allocate_array(numcols, sizeof(int32_t));
 
-	buf_prints(&yydmap_buf, "\t{YYTD_ID_NXT, (void**)&yy_nxt, sizeof(%s)},\n",
+	buf_prints(&yydmap_buf, "\t{YYTD_ID_NXT, YY_TABLE_ADDRESS(yy_nxt), sizeof(%s)},\n",
 		full_table_type());
 	if (gentables) {
 		out_str_dec("static yyconst %s yy_nxt[][%d] =\n    {\n",
 			full_table_type(), numcols);
 	} else {
 		out_dec("#undef YY_NXT_LOLEN\n#define YY_NXT_LOLEN (%d)\n", numcols);
-		out_str("static yyconst %s *yy_nxt =0;\n", full_table_type());
+		out_str("static yyconst %s *yy_nxt =YY_NULLPTR;\n", full_table_type());
 	}
 
 	start_full_table_row();

@@ -71,7 +71,7 @@ void gen_NUL_trans_table()
 {
 	out_str_dec(get_state_decl(), "yy_NUL_trans", lastdfa + 1);
 	buf_prints(&yydmap_buf,
-		"\t{YYTD_ID_NUL_TRANS, (void**)&yy_NUL_trans, sizeof(%s)},\n",
+		"\t{YYTD_ID_NUL_TRANS, YY_TABLE_ADDRESS(yy_NUL_trans), sizeof(%s)},\n",
 		"vorn_int32_t");
 	yytbl_data *tbl = new_table_record(YYTD_ID_NUL_TRANS, lastdfa + 1);
 	for (int i = 1; i <= lastdfa; ++i) {

@@ -68,7 +68,7 @@ void gen_acclist(int *acc)
 
 	int count = (numas > 1 ? numas : 1) + 1;
 	begin_table(int_decl(long_align), "yy_acclist", count,
-		"\t{YYTD_ID_ACCLIST, (void**)&yy_acclist, sizeof(%s)},\n",
+		"\t{YYTD_ID_ACCLIST, YY_TABLE_ADDRESS(yy_acclist), sizeof(%s)},\n",
 		int_type_name(long_align));
 	yytbl_data *tbl = new_table_record(YYTD_ID_ACCLIST, count);
 
@@ -112,7 +112,7 @@ void gen_accept_table(const int *acc)
 {
 	int count = lastdfa + 2 + (reject ? 1 : 0);
 	begin_table(int_decl(long_align), "yy_accept", count,
-		"\t{YYTD_ID_ACCEPT, (void**)&yy_accept, sizeof(%s)},\n",
+		"\t{YYTD_ID_ACCEPT, YY_TABLE_ADDRESS(yy_accept), sizeof(%s)},\n",
 		int_type_name(long_align));
 	yytbl_data *tbl = new_table_record(YYTD_ID_ACCEPT, count);
 	for (int i = 1; i <= lastdfa + 1; ++i)
@@ -128,7 +128,7 @@ void gen_meta_table()
 	if (trace)
 		fputs(_("\n\nMeta-Equivalence Classes:\n"), stderr);
 	begin_table(get_int32_decl(), "yy_meta", numecs + 1,
-		"\t{YYTD_ID_META, (void**)&yy_meta, sizeof(%s)},\n", "vorn_int32_t");
+		"\t{YYTD_ID_META, YY_TABLE_ADDRESS(yy_meta), sizeof(%s)},\n", "vorn_int32_t");
 	yytbl_data *tbl = new_table_record(YYTD_ID_META, numecs + 1);
 	for (int i = 1; i <= numecs; ++i) {
 		int meta = abs(tecbck[i]);
@@ -144,7 +144,7 @@ void gen_meta_table()
 void gen_base_table(int total_states)
 {
 	begin_table(int_decl(tblend >= WIDE_TABLE_LIMIT || long_align), "yy_base",
-		total_states + 1, "\t{YYTD_ID_BASE, (void**)&yy_base, sizeof(%s)},\n",
+		total_states + 1, "\t{YYTD_ID_BASE, YY_TABLE_ADDRESS(yy_base), sizeof(%s)},\n",
 		int_type_name(tblend >= WIDE_TABLE_LIMIT || long_align));
 	yytbl_data *tbl = new_table_record(YYTD_ID_BASE, total_states + 1);
 	for (int i = 1; i <= lastdfa; ++i) {
@@ -170,7 +170,7 @@ void gen_base_table(int total_states)
 void gen_def_table(int total_states, bool wide)
 {
 	begin_table(int_decl(wide), "yy_def", total_states + 1,
-		"\t{YYTD_ID_DEF, (void**)&yy_def, sizeof(%s)},\n", int_type_name(wide));
+		"\t{YYTD_ID_DEF, YY_TABLE_ADDRESS(yy_def), sizeof(%s)},\n", int_type_name(wide));
 	yytbl_data *tbl = new_table_record(YYTD_ID_DEF, total_states + 1);
 	for (int i = 1; i <= total_states; ++i)
 		table_value(tbl, i, def[i]);
@@ -181,7 +181,7 @@ void gen_def_table(int total_states, bool wide)
 void gen_nxt_table(bool wide)
 {
 	begin_table(int_decl(wide), "yy_nxt", tblend + 1,
-		"\t{YYTD_ID_NXT, (void**)&yy_nxt, sizeof(%s)},\n", int_type_name(wide));
+		"\t{YYTD_ID_NXT, YY_TABLE_ADDRESS(yy_nxt), sizeof(%s)},\n", int_type_name(wide));
 	yytbl_data *tbl = new_table_record(YYTD_ID_NXT, tblend + 1);
 	for (int i = 1; i <= tblend; ++i) {
 		if (chk[i] == 0 || nxt[i] == 0)
@@ -195,7 +195,7 @@ void gen_nxt_table(bool wide)
 void gen_chk_table(bool wide)
 {
 	begin_table(int_decl(wide), "yy_chk", tblend + 1,
-		"\t{YYTD_ID_CHK, (void**)&yy_chk, sizeof(%s)},\n", int_type_name(wide));
+		"\t{YYTD_ID_CHK, YY_TABLE_ADDRESS(yy_chk), sizeof(%s)},\n", int_type_name(wide));
 	yytbl_data *tbl = new_table_record(YYTD_ID_CHK, tblend + 1);
 	for (int i = 1; i <= tblend; ++i) {
 		if (chk[i] == 0)
@@ -230,19 +230,19 @@ void trace_equivalence_classes()
 const char *get_int16_decl()
 {
 	return gentables ? "static yyconst vorn_int16_t %s[%d] =\n    {   0,\n"
-			 : "static yyconst vorn_int16_t * %s = 0;\n";
+			 : "static yyconst vorn_int16_t * %s = YY_NULLPTR;\n";
 }
 
 const char *get_int32_decl()
 {
 	return gentables ? "static yyconst vorn_int32_t %s[%d] =\n    {   0,\n"
-			 : "static yyconst vorn_int32_t * %s = 0;\n";
+			 : "static yyconst vorn_int32_t * %s = YY_NULLPTR;\n";
 }
 
 const char *get_state_decl()
 {
 	return gentables ? "static yyconst yy_state_type %s[%d] =\n    {   0,\n"
-			 : "static yyconst yy_state_type * %s = 0;\n";
+			 : "static yyconst yy_state_type * %s = YY_NULLPTR;\n";
 }
 
 struct yytbl_data *new_table_record(int id, int lolen)
@@ -282,7 +282,7 @@ struct yytbl_data *mkecstbl()
 	absolute_ecgroup();
 	for (int i = 1; i < csize; ++i)
 		yytbl_data_seti(tbl, i, ecgroup[i]);
-	buf_prints(&yydmap_buf, "\t{YYTD_ID_EC, (void**)&yy_ec, sizeof(%s)},\n",
+	buf_prints(&yydmap_buf, "\t{YYTD_ID_EC, YY_TABLE_ADDRESS(yy_ec), sizeof(%s)},\n",
 		"vorn_int32_t");
 	return tbl;
 }
@@ -341,7 +341,7 @@ struct yytbl_data *mkftbl()
 		yytbl_data_seti(tbl, i, anum);
 		trace_accepting_number(i, anum);
 	}
-	buf_prints(&yydmap_buf, "\t{YYTD_ID_ACCEPT, (void**)&yy_accept, sizeof(%s)},\n",
+	buf_prints(&yydmap_buf, "\t{YYTD_ID_ACCEPT, YY_TABLE_ADDRESS(yy_accept), sizeof(%s)},\n",
 		int_type_name(long_align));
 	return tbl;
 }
@@ -374,7 +374,7 @@ struct yytbl_data *mkeoltbl()
 	for (int i = 1; i <= num_rules; ++i)
 		data[i] = rule_has_nl[i] ? 1 : 0;
 	buf_prints(&yydmap_buf,
-		"\t{YYTD_ID_RULE_CAN_MATCH_EOL, (void**)&yy_rule_can_match_eol, sizeof(%s)},\n",
+		"\t{YYTD_ID_RULE_CAN_MATCH_EOL, YY_TABLE_ADDRESS(yy_rule_can_match_eol), sizeof(%s)},\n",
 		"vorn_int32_t");
 	return tbl;
 }

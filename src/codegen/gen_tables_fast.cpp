@@ -88,7 +88,7 @@ void gen_start_state_list()
 		for (int i = 0; i < count; ++i)
 			out_dec("    &yy_transition[%d],\n", base[i]);
 	} else {
-		outn("static yyconst struct yy_trans_info **yy_start_state_list =0;");
+		outn("static yyconst struct yy_trans_info **yy_start_state_list =YY_NULLPTR;");
 	}
 	dataend();
 }
@@ -107,7 +107,7 @@ void genctbl()
 		out_dec("static yyconst struct yy_trans_info yy_transition[%d] =\n    {\n",
 			transition_table_size());
 	else
-		outn("static yyconst struct yy_trans_info *yy_transition = 0;");
+		outn("static yyconst struct yy_trans_info *yy_transition = YY_NULLPTR;");
 
 	prepare_transition_slots();
 	for_each_transition_pair([](transition_pair p) {
@@ -124,7 +124,7 @@ void genctbl()
 struct yytbl_data *mkctbl()
 {
 	buf_prints(&yydmap_buf,
-		"\t{YYTD_ID_TRANSITION, (void**)&yy_transition, sizeof(%s)},\n",
+		"\t{YYTD_ID_TRANSITION, YY_TABLE_ADDRESS(yy_transition), sizeof(%s)},\n",
 		transition_member_type());
 	prepare_transition_slots();
 
@@ -150,7 +150,7 @@ struct yytbl_data *mkssltbl()
 	for (int i = 0; i < count; ++i)
 		yytbl_data_seti(tbl, i, base[i]);
 	buf_prints(&yydmap_buf,
-		"\t{YYTD_ID_START_STATE_LIST, (void**)&yy_start_state_list, sizeof(%s)},\n",
+		"\t{YYTD_ID_START_STATE_LIST, YY_TABLE_ADDRESS(yy_start_state_list), sizeof(%s)},\n",
 		"struct yy_trans_info*");
 	return tbl;
 }

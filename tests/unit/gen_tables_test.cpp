@@ -43,9 +43,9 @@ TEST(TableHeads, WithAndWithoutGentables)
 		{1, get_int16_decl, "static yyconst vorn_int16_t yy_x[7] =\n    {   0,\n"},
 		{1, get_int32_decl, "static yyconst vorn_int32_t yy_x[7] =\n    {   0,\n"},
 		{1, get_state_decl, "static yyconst yy_state_type yy_x[7] =\n    {   0,\n"},
-		{0, get_int16_decl, "static yyconst vorn_int16_t * yy_x = 0;\n"},
-		{0, get_int32_decl, "static yyconst vorn_int32_t * yy_x = 0;\n"},
-		{0, get_state_decl, "static yyconst yy_state_type * yy_x = 0;\n"},
+		{0, get_int16_decl, "static yyconst vorn_int16_t * yy_x = YY_NULLPTR;\n"},
+		{0, get_int32_decl, "static yyconst vorn_int32_t * yy_x = YY_NULLPTR;\n"},
+		{0, get_state_decl, "static yyconst yy_state_type * yy_x = YY_NULLPTR;\n"},
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.expected);
@@ -158,7 +158,7 @@ TEST(Gentabs, ResolvesJamMarkersAndFreeSlots)
 	EXPECT_TRUE(contains(text, "yy_chk[4] =\n    {   0,\n        1,    0,    3\n")) << text;
 	EXPECT_EQ(nummt, 1);
 	EXPECT_TRUE(contains(static_cast<const char *>(yydmap_buf.elts),
-		"\t{YYTD_ID_BASE, (void**)&yy_base, sizeof(vorn_int16_t)},\n"));
+		"\t{YYTD_ID_BASE, YY_TABLE_ADDRESS(yy_base), sizeof(vorn_int16_t)},\n"));
 }
 
 TEST(Gentabs, WideTablesWhenTheyOutgrowSixteenBits)
@@ -174,10 +174,10 @@ TEST(Gentabs, WideTablesWhenTheyOutgrowSixteenBits)
 	CaptureStdout();
 	gentabs();
 	std::string text = GetCapturedStdout();
-	EXPECT_TRUE(contains(text, "vorn_int32_t * yy_base = 0;")) << text;
-	EXPECT_TRUE(contains(text, "vorn_int16_t * yy_def = 0;")) << text;
-	EXPECT_TRUE(contains(text, "vorn_int16_t * yy_nxt = 0;")) << text;
-	EXPECT_TRUE(contains(text, "vorn_int16_t * yy_chk = 0;")) << text;
+	EXPECT_TRUE(contains(text, "vorn_int32_t * yy_base = YY_NULLPTR;")) << text;
+	EXPECT_TRUE(contains(text, "vorn_int16_t * yy_def = YY_NULLPTR;")) << text;
+	EXPECT_TRUE(contains(text, "vorn_int16_t * yy_nxt = YY_NULLPTR;")) << text;
+	EXPECT_TRUE(contains(text, "vorn_int16_t * yy_chk = YY_NULLPTR;")) << text;
 	gentables = 1;
 }
 
@@ -257,8 +257,8 @@ TEST(Genctbl, RecordsMatchTheSourceArrays)
 	EXPECT_EQ(yytbl_data_geti(ssl, 2), 6);
 	yytbl_data_destroy(ssl);
 	EXPECT_TRUE(contains(static_cast<const char *>(yydmap_buf.elts),
-		"\t{YYTD_ID_TRANSITION, (void**)&yy_transition, sizeof(vorn_int16_t)},\n"
-		"\t{YYTD_ID_START_STATE_LIST, (void**)&yy_start_state_list, sizeof(struct yy_trans_info*)},\n"));
+		"\t{YYTD_ID_TRANSITION, YY_TABLE_ADDRESS(yy_transition), sizeof(vorn_int16_t)},\n"
+		"\t{YYTD_ID_START_STATE_LIST, YY_TABLE_ADDRESS(yy_start_state_list), sizeof(struct yy_trans_info*)},\n"));
 }
 
 // ---- end-of-line table ----

@@ -185,14 +185,14 @@ TEST(Skelout, TablesYydmap)
 	buf_destroy(&yydmap_buf);
 	buf_init(&yydmap_buf, sizeof(char));
 	EXPECT_EQ(one_section("%tables-yydmap\n"), "");
-	buf_strappend(&yydmap_buf, "\t{YYTD_ID_EC, (void**)&yy_ec, sizeof(vorn_int32_t)},\n");
+	buf_strappend(&yydmap_buf, "\t{YYTD_ID_EC, YY_TABLE_ADDRESS(yy_ec), sizeof(vorn_int32_t)},\n");
 	EXPECT_EQ(one_section("%tables-yydmap\n"), "");
 
 	tablesext = 1;
 	char name[] = "footables";
 	tablesname = name;
 	EXPECT_EQ(one_section("%if-c++-only\n%tables-yydmap\n%define-yytables\n%endif\n"),
-		  "\t{YYTD_ID_EC, (void**)&yy_ec, sizeof(vorn_int32_t)},\n\n"
+		  "\t{YYTD_ID_EC, YY_TABLE_ADDRESS(yy_ec), sizeof(vorn_int32_t)},\n\n"
 		  "#define YYTABLES_NAME \"footables\"\n");
 	buf_destroy(&yydmap_buf);
 	buf_init(&yydmap_buf, sizeof(char));

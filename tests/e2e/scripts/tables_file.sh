@@ -5,7 +5,8 @@
 # -d (the rule-line table stays in the source).  The declarations of a
 # file-only scanner are null pointers.  A C++ scanner class loads its
 # tables through a member and frees them in its destructor: compressed and
-# full tables, loaded and verified (the first under ASan).
+# full tables, loaded and verified (the first under ASan).  Every scanner
+# compiles without warnings, also under the stricter flags of warnings.sh.
 # usage: tables_file.sh VORN WORKDIR
 set -u
 vorn=$1 work=$2
@@ -13,6 +14,9 @@ lib=$(cd "$(dirname "$0")/../lib" && pwd)
 fail() { echo "tables_file: $*" >&2; exit 1; }
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || fail "cannot make $work"
 CC=${CC:-gcc}
+# The loader compiles as cleanly as the rest of the scanner.
+strict="-Wpedantic -Wshadow -Wundef -Wcast-qual"
+strict_cxx="-Wold-style-cast -Wzero-as-null-pointer-constant -Wuseless-cast"
 
 cp "$lib/tables_fixture.l" spec.l
 printf '# hi\nabc9 "q w"\n x\0y 12\n' >input
@@ -30,10 +34,10 @@ for mode in "" -Cf -CF -C -Ce -Cm -Cfe -CFe -Ca -I -B; do
 			fail "$tag: vorn failed: $(cat err.txt)"
 		[ -s lex.yy.tables ] || fail "$tag: no tables file"
 		if [ -z "$extra" ]; then
-			grep -q 'yy_accept = 0;\|yy_transition = 0;' scan.c ||
+			grep -q 'yy_accept = YY_NULLPTR;\|yy_transition = YY_NULLPTR;' scan.c ||
 				fail "$tag: tables not declared as null pointers"
 		fi
-		$CC -Wall -Wextra -Wno-unused-function -DLOAD_TABLES -o scan scan.c 2>cc.txt ||
+		$CC -Wall -Wextra -Wno-unused-function $strict -Werror -DLOAD_TABLES -o scan scan.c 2>cc.txt ||
 			fail "$tag: compile failed: $(head -20 cc.txt)"
 		./scan lex.yy.tables <input >got.txt 2>run.err || fail "$tag: scanner failed: $(cat run.err)"
 		cmp -s want.txt got.txt || fail "$tag: output differs: $(diff want.txt got.txt | head -20)"
@@ -49,7 +53,7 @@ for run in "" "-Cf" "--tables-verify"; do
 	# The sanitizers triple the compile time: once is enough.
 	san=""
 	[ -z "$run" ] && san="-fsanitize=address,undefined -fno-sanitize-recover=all"
-	${CXX:-g++} -Wall -Wextra -Werror $san $inc -DLOAD_TABLES -o scan scan.cc 2>cc.txt ||
+	${CXX:-g++} -Wall -Wextra -Werror $strict $strict_cxx $san $inc -DLOAD_TABLES -o scan scan.cc 2>cc.txt ||
 		fail "$tag: compile failed: $(head -20 cc.txt)"
 	./scan lex.yy.tables <input >got.txt 2>run.err || fail "$tag: scanner failed: $(cat run.err)"
 	cmp -s want.txt got.txt || fail "$tag: output differs: $(diff want.txt got.txt | head -20)"

@@ -151,11 +151,11 @@ done
 sed 's/^%option noyywrap /%option noyywrap tables-file="opt.tables" /' plain.l >opt.l
 build scan -DLOAD_TABLES opt.l
 [ -s opt.tables ] || fail "%option tables-file wrote no opt.tables"
-grep -q 'yy_accept = 0;' scan.c || fail "%option tables-file: tables still compiled in"
+grep -q 'yy_accept = YY_NULLPTR;' scan.c || fail "%option tables-file: tables still compiled in"
 expect_output "%option tables-file" scan opt.tables
 sed 's/^%option noyywrap /%option noyywrap tables-verify /' opt.l >optv.l
 build scan -DLOAD_TABLES optv.l
-grep -q 'yy_accept = 0;' scan.c && fail "%option tables-verify: tables not compiled in"
+grep -q 'yy_accept = YY_NULLPTR;' scan.c && fail "%option tables-verify: tables not compiled in"
 expect_output "%option tables-verify" scan opt.tables
 expect_refusal "%option tables-verify other" scan other.tables "tables verification failed at"
 

@@ -96,7 +96,7 @@ for case_file in "$here"/cases/*.case; do
 done
 
 # generated_warnings: the warnings of a compiler's output that belong to the
-# generated scanner or header.  The first macro note after a warning can
+# generated scanner, its header or VornLexer.h.  The first macro note after a warning can
 # move it: gcc places a cast such as "(int) yyleng" in an action at the
 # definition of yyleng (a macro in some variants), which is the action's
 # warning; clang places a warning inside a macro at the macro's use, so a
@@ -105,7 +105,7 @@ done
 # specification (a user's YY_INPUT) is the specification's.
 export generated_warnings='
 	function settle() { if (pending != "") print pending; pending = "" }
-	function in_scanner(line) { return line ~ /scan[.][ch]:[0-9]+:[0-9]+: (warning|note):/ }
+	function in_scanner(line) { return line ~ /(scan[.][ch]|VornLexer[.]h):[0-9]+:[0-9]+: (warning|note):/ }
 	/ warning: / { settle(); warning = $0; noted = 0; if (in_scanner($0)) pending = $0; next }
 	/ note: in expansion of macro / {
 		if (!noted && $0 ~ /macro [^a-z_]*(yyleng|yytext|yyin|yyout|yylineno|yycolumn|yyextra|yylval|yylloc|yy_vorn_debug)[^a-z_]/)
