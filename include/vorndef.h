@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include <vector>
 
@@ -239,6 +241,12 @@ extern int brace_depth, brace_start_line;  /* inside %top{ ... } */
 /* Replace "[[" and "]]" in copied code so that m4 gives them back. */
 extern const char escaped_qstart[];
 extern const char escaped_qend[];
+/* Text the user wrote (code, names, values), quoted so that m4 copies it
+ * as it stands, whatever m4 names it holds (scan_literal.cpp).  Where the
+ * text becomes the value of an m4 definition, it is quoted once more
+ * (buf_m4_define adds the outer quotes), so each expansion gives it back
+ * unchanged. */
+std::string m4_literal(std::string_view code);
 
 /* Next token (codes of parse.hpp), 0 at the end of the token stream; in
  * the user-code section it copies the rest of the input to yyout. */

@@ -125,6 +125,12 @@ static void init_ecs_lists()
 	}
 }
 
+/* An m4 definition whose value is the user's text, given back unchanged. */
+static void define_user_text(const char *name, const char *text)
+{
+	buf_m4_define(&m4defs_buf, name, m4_literal(text).c_str());
+}
+
 static void define_function_style_macros()
 {
 	if (!ansi_func_defs)
@@ -133,6 +139,9 @@ static void define_function_style_macros()
 		buf_m4_define(&m4defs_buf, "M4_YY_NO_ANSI_FUNC_PROTOS", nullptr);
 	if (extra_type)
 		buf_m4_define(&m4defs_buf, "M4_EXTRA_TYPE_DEFS", extra_type);
+	/* The class the C++ main constructs. */
+	if (yyclass)
+		define_user_text("M4_YY_CLASS", yyclass);
 }
 
 /* Only a name every scanner identifier can start with: the prefix is

@@ -136,10 +136,8 @@ void scan_action_begins(int condition, const source_location &where);
 /* Copies the token into nmstr, or ends the run with `too_long`. */
 void scan_name_token(const char *too_long);
 /* Copied code goes to the output literally, whatever m4 names it holds
- * (scan_literal.cpp): m4_literal quotes it for any m4 input;
- * add_literal_action and append_top_literal append it to the action text
- * and to top_buf. */
-std::string m4_literal(std::string_view code);
+ * (scan_literal.cpp, m4_literal in vorndef.h): add_literal_action and
+ * append_top_literal append it to the action text and to top_buf. */
 void add_literal_action(std::string_view code);
 void append_top_literal(std::string_view code);
 inline void add_token_action() { add_literal_action(std::string_view(yytext, yyleng)); }
