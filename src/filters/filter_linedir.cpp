@@ -9,7 +9,9 @@
 // specification and is left alone.  Between a directive for the generated
 // file and the next directive for the specification the text is generated
 // code, where runs of blank lines are squeezed to one; user code keeps its
-// blank lines, since its directives count them.
+// blank lines, since its directives count them.  Without line directives
+// (-L) nothing tells user code from generated code, so nothing is squeezed:
+// the user's code reaches the scanner as written.
 //
 // Lines are read whole, whatever their length, and counted once.  A write
 // error names the file the stream ends in: the scanner's, or the header's
@@ -22,6 +24,7 @@ const char *linedir_file_name = nullptr;
 struct linedir_state {
 	int lineno;           /* number of the output line about to be written */
 	bool in_gen;          /* copying generated code, not user code */
+	bool squeeze;         /* the directives mark where user code is */
 	bool last_was_blank;  /* the previous line written was a blank generated line */
 };
 
@@ -142,13 +145,13 @@ void fix_linedirs_stream(FILE *in, FILE *out)
 	if (!line)
 		vornerror(_("vorn_alloc failed in filter_fix_linedirs"));
 
-	linedir_state st = {1, true, false};
+	linedir_state st = {1, true, gen_line_dirs != 0, false};
 	size_t len;
 	while ((len = read_whole_line(in, &line, &size)) > 0) {
 		if (fix_directive(line, len, &st, out))
 			continue;
 		bool blank = strlen(line) == len && is_blank_line(line);
-		if (st.in_gen && blank) {
+		if (st.squeeze && st.in_gen && blank) {
 			if (st.last_was_blank)
 				continue;
 			st.last_was_blank = true;

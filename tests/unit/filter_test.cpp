@@ -49,9 +49,11 @@ protected:
 		vorn_init_regex();
 		outfilename = const_cast<char *>("lex.yy.c");
 		headerfilename = nullptr;
+		gen_line_dirs = 1;
 	}
 	void TearDown() override
 	{
+		gen_line_dirs = 1;
 		outfilename = nullptr;
 		headerfilename = nullptr;
 	}
@@ -90,6 +92,14 @@ TEST_F(LinedirTest, RenumbersAndSqueezes)
 		SCOPED_TRACE(c.what);
 		EXPECT_EQ(fix_linedirs(c.input), c.expected);
 	}
+}
+
+/* With -L user code has no directives around it: nothing may be squeezed. */
+TEST_F(LinedirTest, WithoutLineDirectivesBlankRunsAreKept)
+{
+	gen_line_dirs = 0;
+	EXPECT_EQ(fix_linedirs("#line 0 \"lex.yy.c\"\na\n\n \t\n\nb\n"),
+		  "#line 2 \"lex.yy.c\"\na\n\n \t\n\nb\n");
 }
 
 TEST_F(LinedirTest, LongLinesAreKeptWholeAndCountedOnce)

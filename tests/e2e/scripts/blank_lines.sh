@@ -24,4 +24,20 @@ grep -A4 '^int first_user_line;$' lex.yy.c | tr '\n' '|' |
 	grep -qx 'int first_user_line;||||int after_three_blanks;|' ||
 	fail "user blank lines changed: $(grep -A4 '^int first_user_line;$' lex.yy.c)"
 check_linedirs lex.yy.c lex.yy.c
+
+# Without line directives the user's code is not marked off from generated
+# code: every line of it, white space included, still comes out as written,
+# in each section that copies code.
+printf '%%{\nint d1;\n\n \t\n\nint d2;\n%%}\n%%%%\n%%{\nint p1;\n\n  \nint p2;\n%%}\na\t{ int a1;\n\n   \n int a2; }\n%%%%\nint u1;\n\n  \n\t\nint u2;\n' >nolines.l
+for opt in -L ''; do
+	run_vorn $opt -o nolines.c nolines.l
+	for part in $'d1;|| \t||int d2;' 'p1;||  |int p2;' 'a1;||   | int a2; }' $'u1;||  |\t|int u2;'; do
+		first=${part%%;*}
+		got=$(grep -A5 "int $first;" nolines.c | tr '\n' '|')
+		case $got in
+		*"$part"*) ;;
+		*) fail "${opt:-no option}: user code around $first changed: $got" ;;
+		esac
+	done
+done
 exit 0
