@@ -386,6 +386,9 @@ int reverse_case(int c);
 int range_covers_case(int c1, int c2);
 int all_upper(const char *str);
 int all_lower(const char *str);
+/* Letters, digits and underscores, not starting with a digit (ASCII); the
+ * empty string is one when empty_ok. */
+bool is_c_identifier(std::string_view name, bool empty_ok = false);
 
 /* Scan flags: pattern modes of the top entry of the stack. */
 constexpr int _SF_CASE_INS = 0x0001;

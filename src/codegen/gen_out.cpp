@@ -202,16 +202,14 @@ void line_directive_out(FILE *output_file, int do_infile)
 	char filename[MAXLINE];
 	copy_escaped_filename(filename, name);
 
-	/* Room for the longest escaped name and the directive around it, so
-	 * that a cut name still gives a well-formed directive. */
-	char directive[MAXLINE + 32];
-	snprintf(directive, sizeof directive, "#line %d \"%s\"\n",
-		do_infile ? linenum : 0, filename);
-
+	/* The input file's name is the user's text: m4 must copy it as it
+	 * stands.  M4_YY_OUTFILE_NAME is for m4 to replace. */
+	std::string directive = "#line " + std::to_string(do_infile ? linenum : 0) + " \"" +
+				(do_infile ? m4_literal(filename) : filename) + "\"\n";
 	if (output_file)
-		fputs(directive, output_file);
+		fputs(directive.c_str(), output_file);
 	else
-		add_action(directive);
+		add_action(directive.c_str());
 }
 
 void add_action(const char *new_text)

@@ -169,7 +169,7 @@ void gen_action_switch()
 	for (int i = 1; i <= lastsc; ++i) {
 		if (!sceof[i]) {
 			do_indent();
-			out_str("case YY_STATE_EOF(%s):\n", scname[i]);
+			out_str("case YY_STATE_EOF(%s):\n", m4_literal(scname[i]).c_str());
 			did_eof_rule = true;
 		}
 	}

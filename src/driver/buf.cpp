@@ -141,26 +141,24 @@ Buf *buf_m4_undefine(Buf *buf, const char *def)
 	return buf_append(buf, &str, 1);
 }
 
-/* The blank between the number and the quote needs a byte of its own
- * beyond the size of the text "#line \"\"\n". */
+/* The name, escaped so that it reads back as a C string, is quoted for
+ * m4, which copies it as it stands. */
 Buf *buf_linedir(Buf *buf, const char *filename, int lineno)
 {
-	int digits = snprintf(nullptr, 0, "%d", lineno);
-	size_t size = strlen("#line \"\"\n") + 2 * strlen(filename) + static_cast<size_t>(digits) + 1 + 1;
+	size_t size = 2 * strlen(filename) + 1;
 	char *t = static_cast<char *>(vorn_alloc(size));
 	if (!t)
 		vornfatal(_("Allocation of buffer for line directive failed"));
-	char *p = t + snprintf(t, size, "#line %d \"", lineno);
+	char *p = t;
 	for (const char *f = filename; *f; ++f) {
 		if (*f == '\\' || *f == '"')
 			*p++ = '\\';
 		*p++ = *f;
 	}
-	*p++ = '"';
-	*p++ = '\n';
 	*p = '\0';
-	buf_strappend(buf, t);
+	std::string directive = "#line " + std::to_string(lineno) + " \"" + m4_literal(t) + "\"\n";
 	vorn_free(t);
+	buf_strappend(buf, directive.c_str());
 	return buf;
 }
 

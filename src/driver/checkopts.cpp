@@ -138,7 +138,7 @@ static void define_function_style_macros()
 	if (!ansi_func_protos)
 		buf_m4_define(&m4defs_buf, "M4_YY_NO_ANSI_FUNC_PROTOS", nullptr);
 	if (extra_type)
-		buf_m4_define(&m4defs_buf, "M4_EXTRA_TYPE_DEFS", extra_type);
+		define_user_text("M4_EXTRA_TYPE_DEFS", extra_type);
 	/* The class the C++ main constructs. */
 	if (yyclass)
 		define_user_text("M4_YY_CLASS", yyclass);
@@ -149,12 +149,30 @@ static void define_function_style_macros()
  * prefix is one. */
 static void check_prefix()
 {
-	for (const char *p = prefix; *p; ++p) {
-		bool letter = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || *p == '_';
-		bool digit = *p >= '0' && *p <= '9';
-		if (!letter && !(digit && p != prefix))
-			lerrsf(_("prefix \"%s\" is not a C identifier"), prefix);
+	if (!is_c_identifier(prefix, true))
+		lerrsf(_("prefix \"%s\" is not a C identifier"), prefix);
+}
+
+/* The class names YY_DECL's "int NAME::yylex()" and the C++ main's
+ * object: identifiers joined by "::", possibly after a leading "::". */
+static bool is_class_name(std::string_view name)
+{
+	if (name.substr(0, 2) == "::")
+		name.remove_prefix(2);
+	for (;;) {
+		size_t sep = name.find("::");
+		if (!is_c_identifier(name.substr(0, sep)))
+			return false;
+		if (sep == std::string_view::npos)
+			return true;
+		name.remove_prefix(sep + 2);
 	}
+}
+
+static void check_yyclass()
+{
+	if (C_plus_plus && yyclass && !is_class_name(yyclass))
+		lerrsf(_("yyclass \"%s\" is not a C++ class name"), yyclass);
 }
 
 static char *default_tables_file_name()
@@ -295,7 +313,7 @@ static void define_scanner_kind_macros()
 	/* The angle brackets are part of the name the skeleton tests. */
 	if (bison_bridge_lloc)
 		buf_m4_define(&m4defs_buf, "<M4_YY_BISON_LLOC>", nullptr);
-	buf_m4_define(&m4defs_buf, "M4_YY_PREFIX", prefix);
+	define_user_text("M4_YY_PREFIX", prefix);
 }
 
 static int decimal_digits(int n)
@@ -325,7 +343,8 @@ static void define_start_conditions()
 		vorn_free(line);
 	}
 
-	buf_m4_define(&m4defs_buf, "M4_YY_SC_DEFS", static_cast<const char *>(tmpbuf.elts));
+	/* The names are the user's. */
+	define_user_text("M4_YY_SC_DEFS", static_cast<const char *>(tmpbuf.elts));
 	buf_destroy(&tmpbuf);
 }
 
@@ -370,6 +389,7 @@ void check_options()
 	check_direct_options();
 	check_cplusplus_options();
 	check_prefix();
+	check_yyclass();
 	init_ecs_lists();
 	define_function_style_macros();
 

@@ -101,20 +101,17 @@ static void apply_compression(const char *letters, bool *sawcmpflag)
 	}
 }
 
-/* -DNAME gives "#define NAME 1", -DNAME=VALUE "#define NAME VALUE". */
+/* -DNAME gives "#define NAME 1", -DNAME=VALUE "#define NAME VALUE"; the
+ * name and value are the user's text, which m4 must copy as it stands. */
 static void apply_define(const char *def)
 {
 	const char *eq = strchr(def, '=');
+	std::string name = eq ? std::string(def, eq) : std::string(def);
 	buf_strappend(&userdef_buf, "#define ");
-	if (eq) {
-		buf_strnappend(&userdef_buf, def, static_cast<int>(eq - def));
-		buf_strappend(&userdef_buf, " ");
-		buf_strappend(&userdef_buf, eq + 1);
-		buf_strappend(&userdef_buf, "\n");
-	} else {
-		buf_strappend(&userdef_buf, def);
-		buf_strappend(&userdef_buf, " 1\n");
-	}
+	buf_strappend(&userdef_buf, m4_literal(name).c_str());
+	buf_strappend(&userdef_buf, " ");
+	buf_strappend(&userdef_buf, eq ? m4_literal(eq + 1).c_str() : "1");
+	buf_strappend(&userdef_buf, "\n");
 }
 
 static void m4_flag(const char *name)

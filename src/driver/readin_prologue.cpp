@@ -62,7 +62,7 @@ static void write_cplusplus_glue()
 		write_lines({"int yyVornLexer::yylex()", "\t{",
 			     "\tLexerError( \"yyVornLexer::yylex invoked but %option yyclass used\" );",
 			     "\treturn 0;", "\t}"});
-		out_str("\n#define YY_DECL int %s::yylex()\n", yyclass);
+		out_str("\n#define YY_DECL int %s::yylex()\n", m4_literal(yyclass).c_str());
 	}
 	header_guard_close();
 }

@@ -37,24 +37,30 @@ static void write_m4_setup(FILE *out)
 	fputs("m4_define([[M4_YY_NOOP]])[[]]m4_dnl\n", out);
 }
 
-/* The name is quoted twice so that m4 does not rescan its expansion: a path
- * such as "yylex/scan.c" must not be renamed by the prefix macros. */
-#define OUTFILE_NAME_DEFINITION "m4_define( [[M4_YY_OUTFILE_NAME]],[[[[%s]]]])m4_dnl\n"
+/* The file names and the prefix are the user's text, quoted so that m4
+ * copies them as they stand: a path such as "yylex/scan.c" must not be
+ * renamed by the prefix macros, and a prefix glued to IN_HEADER may even
+ * spell one of the skeleton's macros.  The name is quoted twice, since it
+ * is given back at every expansion of M4_YY_OUTFILE_NAME. */
+static void define_outfile_name(FILE *out, const char *name)
+{
+	fprintf(out, "m4_define( [[M4_YY_OUTFILE_NAME]],[[%s]])m4_dnl\n", m4_literal(name).c_str());
+}
 
 static void write_header_opening(FILE *to_h, const char *headername)
 {
 	write_m4_setup(to_h);
 	fputs("m4_define( [[M4_YY_IN_HEADER]],[[]])m4_dnl\n", to_h);
-	fprintf(to_h, "#ifndef %sHEADER_H\n", prefix);
-	fprintf(to_h, "#define %sHEADER_H 1\n", prefix);
-	fprintf(to_h, "#define %sIN_HEADER 1\n\n", prefix);
-	fprintf(to_h, OUTFILE_NAME_DEFINITION, headername);
+	fprintf(to_h, "#ifndef [[%sHEADER_H]]\n", prefix);
+	fprintf(to_h, "#define [[%sHEADER_H]] 1\n", prefix);
+	fprintf(to_h, "#define [[%sIN_HEADER]] 1\n\n", prefix);
+	define_outfile_name(to_h, headername);
 }
 
 static void write_scanner_opening(FILE *to_c)
 {
 	write_m4_setup(to_c);
-	fprintf(to_c, OUTFILE_NAME_DEFINITION, outfilename ? outfilename : "<stdout>");
+	define_outfile_name(to_c, outfilename ? outfilename : "<stdout>");
 }
 
 /* The 4000 is a placeholder the header's line-directive filter replaces. */
@@ -62,8 +68,8 @@ static void write_header_closing(FILE *to_h)
 {
 	fputs("\n", to_h);
 	fputs("#line 4000 \"M4_YY_OUTFILE_NAME\"\n", to_h);
-	fprintf(to_h, "#undef %sIN_HEADER\n", prefix);
-	fprintf(to_h, "#endif /* %sHEADER_H */\n", prefix);
+	fprintf(to_h, "#undef [[%sIN_HEADER]]\n", prefix);
+	fprintf(to_h, "#endif /* [[%sHEADER_H]] */\n", prefix);
 	fputs("m4_undefine( [[M4_YY_IN_HEADER]])m4_dnl\n", to_h);
 }
 

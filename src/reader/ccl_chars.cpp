@@ -61,6 +61,20 @@ int all_lower(const char *str)
 	return 1;
 }
 
+bool is_c_identifier(std::string_view name, bool empty_ok)
+{
+	if (name.empty())
+		return empty_ok;
+	for (size_t i = 0; i < name.size(); ++i) {
+		char c = name[i];
+		bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+		bool digit = c >= '0' && c <= '9';
+		if (!letter && !(digit && i > 0))
+			return false;
+	}
+	return true;
+}
+
 /* Numbers: a run of digits of the base at the start of str, read with
  * unsigned wrap-around so that long runs stay defined. */
 static unsigned int read_number(const unsigned char *str, int base)

@@ -103,8 +103,6 @@ void eof_rule()
 
 void build_eof_action()
 {
-	char action_text[MAXLINE];
-
 	for (int i = 1; i <= scon_stk_ptr; ++i) {
 		int sc = scon_stk[i];
 		if (sceof[sc]) {
@@ -116,9 +114,8 @@ void build_eof_action()
 		sceof[sc] = 1;
 		if (previous_continued_action)
 			add_action("YY_RULE_SETUP\n");
-		snprintf(action_text, sizeof action_text,
-			"case YY_STATE_EOF(%s):\n", scname[sc]);
-		add_action(action_text);
+		std::string eof_case = "case YY_STATE_EOF(" + m4_literal(scname[sc]) + "):\n";
+		add_action(eof_case.c_str());
 	}
 	line_directive_out(nullptr, 1);
 

@@ -104,6 +104,9 @@ void scinstal(const char *str, int xcluflg)
 		format_pinpoint_message(_("start condition %s declared twice"), str);
 		return;
 	}
+	/* Its name becomes a C macro; a reference to it still finds it. */
+	if (!is_c_identifier(str))
+		format_synerr(_("start condition %s is not a C identifier"), str);
 	if (++lastsc >= current_max_scs)
 		scextend();
 

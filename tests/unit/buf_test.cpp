@@ -122,6 +122,7 @@ TEST(Buf, PrintsFormatsOneString)
 	buf_destroy(&buf);
 }
 
+/* The name comes out quoted for m4. */
 TEST(Buf, LinedirEscapesBackslashesAndQuotes)
 {
 	struct {
@@ -129,12 +130,12 @@ TEST(Buf, LinedirEscapesBackslashesAndQuotes)
 		int line;
 		const char *expected;
 	} cases[] = {
-		{"x.l", 7, "#line 7 \"x.l\"\n"},
-		{"a\\b.l", 7, "#line 7 \"a\\\\b.l\"\n"},
-		{"\\\\\\", 123456, "#line 123456 \"\\\\\\\\\\\\\"\n"},
-		{"we\"ird\\dir.l", 3, "#line 3 \"we\\\"ird\\\\dir.l\"\n"},
-		{"\"\"", 9, "#line 9 \"\\\"\\\"\"\n"},
-		{"", 1, "#line 1 \"\"\n"},
+		{"x.l", 7, "#line 7 \"[[x.l]]\"\n"},
+		{"a\\b.l", 7, "#line 7 \"[[a\\\\b.l]]\"\n"},
+		{"\\\\\\", 123456, "#line 123456 \"[[\\\\\\\\\\\\]]\"\n"},
+		{"we\"ird\\dir.l", 3, "#line 3 \"[[we\\\"ird\\\\dir.l]]\"\n"},
+		{"\"\"", 9, "#line 9 \"[[\\\"\\\"]]\"\n"},
+		{"", 1, "#line 1 \"[[]]\"\n"},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.file);

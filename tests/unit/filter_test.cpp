@@ -225,14 +225,14 @@ TEST_F(TeeTest, HeaderStreamHasGuardAndClosing)
 
 	EXPECT_EQ(contents(to_h), std::string(GNU_GUARD) + M4_SETUP +
 		  "m4_define( [[M4_YY_IN_HEADER]],[[]])m4_dnl\n"
-		  "#ifndef yyHEADER_H\n"
-		  "#define yyHEADER_H 1\n"
-		  "#define yyIN_HEADER 1\n\n"
+		  "#ifndef [[yyHEADER_H]]\n"
+		  "#define [[yyHEADER_H]] 1\n"
+		  "#define [[yyIN_HEADER]] 1\n\n"
 		  "m4_define( [[M4_YY_OUTFILE_NAME]],[[[[h.h]]]])m4_dnl\n" +
 		  body +
 		  "\n#line 4000 \"M4_YY_OUTFILE_NAME\"\n"
-		  "#undef yyIN_HEADER\n"
-		  "#endif /* yyHEADER_H */\n"
+		  "#undef [[yyIN_HEADER]]\n"
+		  "#endif /* [[yyHEADER_H]] */\n"
 		  "m4_undefine( [[M4_YY_IN_HEADER]])m4_dnl\n");
 	EXPECT_EQ(contents(to_c), std::string(GNU_GUARD) + M4_SETUP +
 		  "m4_define( [[M4_YY_OUTFILE_NAME]],[[[[lex.yy.c]]]])m4_dnl\n" + body);
@@ -249,9 +249,11 @@ TEST_F(TeeTest, PrefixIsNotUpperCased)
 	FILE *to_h = tmpfile();
 	tee_header_streams(in, to_c, to_h, "foo.h");
 	std::string h = contents(to_h);
-	EXPECT_NE(h.find("#ifndef fooHEADER_H\n#define fooHEADER_H 1\n#define fooIN_HEADER 1\n"),
+	EXPECT_NE(h.find("#ifndef [[fooHEADER_H]]\n#define [[fooHEADER_H]] 1\n"
+			 "#define [[fooIN_HEADER]] 1\n"),
 		  std::string::npos);
-	EXPECT_NE(h.find("#undef fooIN_HEADER\n#endif /* fooHEADER_H */\n"), std::string::npos);
+	EXPECT_NE(h.find("#undef [[fooIN_HEADER]]\n#endif /* [[fooHEADER_H]] */\n"),
+		  std::string::npos);
 	fclose(in);
 	fclose(to_c);
 	fclose(to_h);

@@ -164,9 +164,9 @@ TEST(LineDirective, Names)
 		int do_infile;
 		std::string expected;
 	} cases[] = {
-		{dos_name, 1, "#line 12 \"C:\\\\specs\\\\a.l\"\n"},
-		{quoted_name, 1, "#line 12 \"we\\\"ird\\\\dir.l\"\n"},
-		{nullptr, 1, "#line 12 \"<stdin>\"\n"},
+		{dos_name, 1, "#line 12 \"[[C:\\\\specs\\\\a.l]]\"\n"},
+		{quoted_name, 1, "#line 12 \"[[we\\\"ird\\\\dir.l]]\"\n"},
+		{nullptr, 1, "#line 12 \"[[<stdin>]]\"\n"},
 		{dos_name, 0, "#line 0 \"M4_YY_OUTFILE_NAME\"\n"},
 	};
 	gen_line_dirs = 1;
@@ -203,7 +203,7 @@ TEST(LineDirective, LongNameCutWithoutSplittingABackslash)
 		infilename = name_buf.data();
 		CaptureStdout();
 		line_directive_out(stdout, 1);
-		EXPECT_EQ(GetCapturedStdout(), "#line 1 \"" + c.expected_name + "\"\n");
+		EXPECT_EQ(GetCapturedStdout(), "#line 1 \"[[" + c.expected_name + "]]\"\n");
 	}
 	infilename = stdin_name;
 }
@@ -215,7 +215,7 @@ TEST(LineDirective, IntoActionBufferOrNowhere)
 	linenum = 4;
 	gen_line_dirs = 1;
 	line_directive_out(nullptr, 1);
-	EXPECT_STREQ(action_array, "#line 4 \"<stdin>\"\n");
+	EXPECT_STREQ(action_array, "#line 4 \"[[<stdin>]]\"\n");
 
 	gen_line_dirs = 0;
 	int index_before = action_index;

@@ -248,9 +248,10 @@ TEST(Vorninit, MainAndDefines)
 		{{"--main"}, "#define  YY_MAIN 1\n", 0},
 		{{"--main", "--nomain"}, "#define  YY_MAIN 1\n#define  YY_MAIN 0\n", 0},
 		{{"--nomain"}, "#define  YY_MAIN 0\n", 1},
-		{{"-DX=2"}, "#define X 2\n", 1},
-		{{"-DDEBUG"}, "#define DEBUG 1\n", 1},
-		{{"-D", "A=", "-DB=x=y"}, "#define A \n#define B x=y\n", 1},
+		/* -D names and values are quoted for m4 */
+		{{"-DX=2"}, "#define [[X]] [[2]]\n", 1},
+		{{"-DDEBUG"}, "#define [[DEBUG]] 1\n", 1},
+		{{"-D", "A=", "-DB=x=y"}, "#define [[A]] [[]]\n#define [[B]] [[x=y]]\n", 1},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.userdefs);

@@ -113,7 +113,7 @@ TEST(Prologue, CplusplusWithYyclass)
 				  "int yyVornLexer::yylex()\n\t{\n"
 				  "\tLexerError( \"yyVornLexer::yylex invoked but %option yyclass used\" );\n"
 				  "\treturn 0;\n\t}\n"
-				  "\n#define YY_DECL int X::yylex()\n"));
+				  "\n#define YY_DECL int [[X]]::yylex()\n"));
 	yyclass = nullptr;
 }
 

@@ -19,10 +19,11 @@ line_of() {
 run_vorn --preproc=1 -DFOO=1 -S tiny.skl sc.l
 # the %top code stands quoted, out of m4's reach
 top=$(line_of '[[/* top text */')
-prefix_def=$(line_of 'm4_define( [[M4_YY_PREFIX]], [[yy]])m4_dnl')
-sc_defs=$(line_of 'm4_define( [[M4_YY_SC_DEFS]], [[#define INITIAL 0')
+# user text in definitions is quoted once more, so that m4 gives it back
+prefix_def=$(line_of 'm4_define( [[M4_YY_PREFIX]], [[[[yy]]]])m4_dnl')
+sc_defs=$(line_of 'm4_define( [[M4_YY_SC_DEFS]], [[[[#define INITIAL 0')
 placeholder=$(line_of '#line 0 "M4_YY_OUTFILE_NAME"')
-user_def=$(line_of '#define FOO 1')
+user_def=$(line_of '#define [[FOO]] [[1]]')
 aligned=$(line_of '#define  YY_INT_ALIGNED short int')
 skeleton=$(line_of '/* tiny skeleton */')
 for n in top prefix_def sc_defs placeholder user_def aligned skeleton; do
@@ -33,7 +34,7 @@ done
 	[ "$user_def" -lt "$aligned" ] && [ "$aligned" -lt "$skeleton" ] ||
 	fail "opening text out of order: $top $prefix_def $sc_defs $placeholder $user_def $aligned $skeleton"
 sed -n "$((sc_defs + 1)),$((sc_defs + 3))p" lex.yy.c | tr '\n' '|' |
-	grep -qx '#define A 1|#define B 2|]])m4_dnl|' || fail "start-condition numbers wrong"
+	grep -qx '#define A 1|#define B 2|]]]])m4_dnl|' || fail "start-condition numbers wrong"
 sed -n "$((placeholder + 1))p" lex.yy.c | grep -qx '' || fail "no empty line after the placeholder"
 
 # definitions that depend on the options
@@ -46,7 +47,7 @@ has() { grep -qF "m4_define( [[$1]], [[$2]])m4_dnl" defs.txt || fail "$3: no def
 hasnt() { ! grep -qF "m4_define( [[$1]]" defs.txt || fail "$2: unexpected $1"; }
 
 defines
-has M4_YY_PREFIX yy "default"
+has M4_YY_PREFIX '[[yy]]' "default"
 has M4_YY_TABLES_VERIFY 0 "default"
 for m in M4_YY_REENTRANT M4_YY_BISON_LVAL '<M4_YY_BISON_LLOC>' M4_YY_USE_LINENO \
 	M4_YY_TABLES_EXTERNAL M4_YY_NO_ANSI_FUNC_DEFS M4_YY_NO_ANSI_FUNC_PROTOS; do
@@ -70,7 +71,7 @@ has M4_YY_NO_ANSI_FUNC_PROTOS '' "--noansi-prototypes"
 defines -Ca
 grep -qx '#define  YY_INT_ALIGNED long int' defs.txt || fail "-Ca alignment"
 defines -P foo
-has M4_YY_PREFIX foo "-P foo"
+has M4_YY_PREFIX '[[foo]]' "-P foo"
 defines --tables-file=t.tables --tables-verify
 has M4_YY_TABLES_VERIFY 1 "--tables-verify"
 has M4_YY_TABLES_EXTERNAL '' "--tables-file"
@@ -79,5 +80,5 @@ printf '%%option extra-type="struct thing *"\n%%%%\na\t;\n' >extra.l
 rm -f lex.*
 run_vorn --preproc=1 -S tiny.skl extra.l
 cp lex.yy.c defs.txt
-has M4_EXTRA_TYPE_DEFS 'struct thing *' "extra-type"
+has M4_EXTRA_TYPE_DEFS '[[struct thing *]]' "extra-type"
 exit 0

@@ -62,6 +62,14 @@ run_vorn -S tiny.skl -P _Ok9 spec.l
 [ -s lex._Ok9.c ] || fail "-P _Ok9: no lex._Ok9.c"
 rm -f lex._Ok9.c
 
+# the C++ class named by yyclass, possibly in a namespace
+for c in a-b 1x 'a b' 'a::' '::' 'a:::b' 'T<int>'; do
+	conflict "yyclass \"$c\" is not a C++ class name" -+ --yyclass="$c"
+done
+run_vorn -S tiny.skl -+ --yyclass=::ns::Lexer_2 spec.l
+[ -s lex.yy.cc ] || fail "--yyclass=::ns::Lexer_2: no lex.yy.cc"
+rm -f lex.yy.cc
+
 # no output may overwrite an input, under any of its names
 cp spec.l spec.orig
 ln spec.l hard.l

@@ -63,6 +63,7 @@ check unterminated_top 1 '' '\n%%top{\n{\n}\n' "spec.l:2: Unmatched '{'\n    2 |
 check unrecognized_option 1 '' '%%option yywrapx noyywrap\n%%%%\nx\n' 'spec.l:1: unrecognized %%option: yywrapx\n    1 | %%option yywrapx noyywrap\n      |         ^~~~~~~\nspec.l:1: did you mean yywrap?\n'
 check option_without_value 1 '' '%%option header\n%%%%\nx\n' 'spec.l:2: unknown error processing section 1\nspec.l:1: header needs a quoted value, as in header="..."\n    1 | %%option header\n      |         ^~~~~~\n'
 check bad_sc_declaration 1 '' '%%x\n%%%%\nx\n' 'spec.l:2: bad start condition list\nspec.l:1: no start-condition names follow here\n    1 | %%x\n      | ^~\n'
+check sc_not_identifier 1 '' '%%s a-b\n%%%%\n<a-b>x\n' 'spec.l:1: start condition a-b is not a C identifier\n'
 
 # ---- limits: 2047 characters fit, 2048 do not ---------------------------
 check name_2047 0 '' "$N2047 x\n%%%%\nx\n" ''
