@@ -5,6 +5,7 @@
 # shows, and its file "output", when there is one, what they print.  cc
 # and c++ are the system compilers with -Wall -Wextra -Werror, so every
 # example compiles cleanly.  The autotools example is built by autotools.sh.
+# The links between the manual's files must lead to existing headings.
 # usage: manual.sh VORN WORKDIR
 set -u
 vorn=$1 work=$2
@@ -24,6 +25,20 @@ export CMAKE_PREFIX_PATH="$prefix" PKG_CONFIG_PATH="$libdir/pkgconfig"
 
 awk -v out="$work/examples" -f "$here/lib/manual_extract.awk" "$VORN_SOURCE_DIR"/doc/manual*.md || exit 2
 status=0 ran=0
+
+# Every link between the manual's files names a file and a heading that exist
+# (a heading's anchor: lower case, punctuation dropped, blanks as hyphens).
+cd "$VORN_SOURCE_DIR/doc" || exit 2
+for page in manual*.md; do
+	awk '/^```/ { code = !code } !code && sub(/^#+ /, "")' "$page" |
+		tr 'A-Z' 'a-z' | sed 's/[^a-z0-9 _-]//g; s/ /-/g; s/^/'"$page"'#/'
+done >"$work/anchors"
+for link in $(grep -oh '](manual[a-z-]*[.]md[#a-z0-9_-]*)' manual*.md | sed 's/^](//; s/)$//' | sort -u); do
+	if [ ! -f "${link%%#*}" ]; then echo "FAIL: link to a missing file: $link"; status=1
+	elif [ "$link" != "${link%%#*}" ] && ! grep -qxF "$link" "$work/anchors"; then
+		echo "FAIL: link to a missing heading: $link"; status=1
+	fi
+done
 for dir in "$work"/examples/*/; do
 	name=$(basename "$dir")
 	[ "$name" = autotools ] && continue
