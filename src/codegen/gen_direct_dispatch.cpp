@@ -166,9 +166,9 @@ void gen_direct_first_jump()
 	gen_first_table(&stubs);
 	indent_puts(bol_needed
 		? "__extension__ ({ goto *YY_CAST(const void *, YY_CAST(const char *, &&yy_direct_rescan) +"
-		  " yy_direct_first[YY_G(yy_start) + YY_AT_BOL()][YY_SC_TO_UI(*yy_cp++)]); });"
+		  " yy_direct_first[YY_CAST(unsigned int, YY_G(yy_start) + YY_AT_BOL())][YY_SC_TO_UI(*yy_cp++)]); });"
 		: "__extension__ ({ goto *YY_CAST(const void *, YY_CAST(const char *, &&yy_direct_rescan) +"
-		  " yy_direct_first[YY_G(yy_start) >> 1][YY_SC_TO_UI(*yy_cp++)]); });");
+		  " yy_direct_first[YY_CAST(unsigned int, YY_G(yy_start)) >> 1][YY_SC_TO_UI(*yy_cp++)]); });");
 	indent_puts("}");
 	gen_first_stubs(stubs);
 	outn("#undef YY_DIRECT_AT");

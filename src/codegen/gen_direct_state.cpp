@@ -9,13 +9,16 @@
 // transition ends the match before it (a jam).  A jam sets yy_act to the
 // state's accepting number, which is 0 in a state that accepts nothing:
 // action 0 then backs up to the recorded point, as in the table modes.
-// The loop never reads past the end of the buffer: the NUL after the text
-// is outside every loop set.
+// The loop never reads past the end of the buffer: it reads a byte only
+// when the bytes before it were in its set, and the NUL after the text is
+// outside every loop set.  It is unrolled because some compilers (clang)
+// keep a plain loop of one byte a round much less tight than others.
 #include "gen_direct.h"
 
 namespace {
 
 constexpr int LABELS_PER_LINE = 8;
+constexpr int LOOP_UNROLL = 8;
 
 void gen_jam(int ds)
 {
@@ -49,15 +52,28 @@ void gen_to_nul_code(int ds)
 	indent_puts("goto yy_direct_nul;");
 }
 
-void gen_loop(const direct_byte_test &test)
+/* Tests LOOP_UNROLL bytes a round at fixed offsets, moving yy_cp once a
+ * round; the byte at offset k leaves through the k-th exit, which steps
+ * yy_cp on by k. */
+void gen_loop(int ds, const direct_byte_test &test)
 {
-	do_indent();
-	out("while ( ");
-	out_direct_test(test, "*yy_cp", false);
-	out(" )\n");
+	char byte[32];
+	indent_puts("for ( ; ; )");
 	indent_up();
-	indent_puts("++yy_cp;");
+	indent_puts("{");
+	for (int k = 0; k < LOOP_UNROLL; ++k) {
+		snprintf(byte, sizeof byte, "yy_cp[%d]", k);
+		do_indent();
+		out("if ( ");
+		out_direct_test(test, byte, true);
+		out_dec2(" ) goto yy_direct_%d_out_%d;\n", ds, k);
+	}
+	indent_put_dec("yy_cp += %d;", LOOP_UNROLL);
+	indent_puts("}");
 	indent_down();
+	for (int k = LOOP_UNROLL - 1; k > 0; --k)
+		out_dec2("yy_direct_%d_out_%d: ++yy_cp;\n", ds, k);
+	out_dec("yy_direct_%d_out_0:\n", ds);
 }
 
 void gen_record_backing_up(int ds)
@@ -141,7 +157,7 @@ void gen_direct_state(int ds)
 		return;
 	}
 	if (plan.has_loop)
-		gen_loop(plan.loop);
+		gen_loop(ds, plan.loop);
 	gen_record_backing_up(ds);
 	if (plan.use_switch)
 		gen_switch(ds, plan);

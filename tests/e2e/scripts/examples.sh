@@ -28,4 +28,8 @@ bison -d -o calc.tab.c "$ex/calc/calc.y"
 [ -f calc-scan.h ] || { echo "calculator header not written"; exit 1; }
 $cc -std=c11 $flags -I. -o calc calc.tab.c calc-scan.c
 ./calc <"$ex/calc/input.txt" | diff -u "$ex/calc/expected.txt" - || { echo "calculator differs"; exit 1; }
+# The same parser over a direct-coded scanner.
+"$vorn" --direct --bison-bridge --bison-locations --header-file=calc-scan.h -o calc-scan.c "$ex/calc/calc.l"
+$cc -std=c11 $flags -I. -o calc calc.tab.c calc-scan.c
+./calc <"$ex/calc/input.txt" | diff -u "$ex/calc/expected.txt" - || { echo "calculator with --direct differs"; exit 1; }
 echo ok
