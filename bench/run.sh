@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # vorn benchmarks, run by hand (make bench), never in CI.
-#  1. Throughput of a generated C tokenizer (bench/ctok.l) over some tens of
-#     MB of C source, for each table mode, in MB/s.
+#  1. Scanner speed: the C tokenizer bench/ctok.l in every mode beside its
+#     re2c twin, MB/s and instructions per byte (bench/scanner_speed.sh).
 #  2. Generator run time and peak memory on large specifications: thousands
 #     of keyword rules, and many overlapping character classes.
-# usage: bench/run.sh [VORN]   (needs python3 for the timing)
+# usage: bench/run.sh [VORN]   (needs python3 for the timing; valgrind and
+# re2c for the instruction counts and the comparison)
 set -eu
 vorn=$(realpath "${1:-build/vorn}")
 here=$(cd "$(dirname "$0")" && pwd)
 work=${BENCH_WORK:-$(mktemp -d)}
-mb=${BENCH_MB:-40}
-cc=${CC:-cc}
 mkdir -p "$work"
 cd "$work"
 
@@ -27,23 +26,7 @@ print(f"{dt:.3f} {resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss}")
 ' "$@"
 }
 
-# The input: C headers of this machine, repeated up to the wanted size. It
-# holds 8-bit characters, so every scanner is built with -8 (the 7-bit tables
-# that -Cf and -CF choose by default must only see 7-bit input).
-if [ ! -s input.c ]; then
-	find /usr/include -name '*.h' -size -200k | sort | head -400 | xargs cat >seed.c
-	: >input.c
-	while [ "$(stat -c %s input.c)" -lt $((mb * 1024 * 1024)) ]; do cat seed.c >>input.c; done
-fi
-size=$(stat -c %s input.c)
-printf '\nScanner throughput on %.1f MB of C source\n' "$(echo "$size / 1048576" | bc -l)"
-printf '%-8s %10s %10s %12s\n' mode "gen (s)" "scan (s)" "MB/s"
-for mode in -Cem -Cf -CF -C -Ce -Cm -Cfe -CFe -Ca -Cr; do
-	read -r gen _ < <(measure /dev/null "$vorn" -8 $mode -o "ctok$mode.c" "$here/ctok.l")
-	"$cc" -O2 -o "ctok$mode" "ctok$mode.c"
-	read -r secs _ < <(measure input.c "./ctok$mode")
-	printf '%-8s %10s %10s %12.1f\n' "$mode" "$gen" "$secs" "$(echo "$size / 1048576 / $secs" | bc -l)"
-done
+bash "$here/scanner_speed.sh" "$vorn" "$work"
 
 # Keyword specifications: n distinct keywords, then an identifier rule.
 keywords() {

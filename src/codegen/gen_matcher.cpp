@@ -17,8 +17,11 @@
 //     accepting number, entry c valid when its verify is c);
 //   - compressed: the base/def/nxt/chk comb vector; the scanner always runs
 //     one step past the last useful state, into the jam state, and so
-//     records the back-up point before each step (full and fast scanners
-//     record it after).
+//     records the back-up point before each step.
+// Full and fast scanners stop in the state that jams, so they know at once
+// whether they must back up; that is rare, and their matching loop keeps
+// no back-up point: the back-up case finds it by matching the text of the
+// token again (see note [back-up by rescan]).
 // See note [start-state numbering] in dfa.cpp: start condition c starts in
 // state 2c-1, or 2c at the beginning of a line, so YY_AT_BOL() is added.
 #include <cstdio>
@@ -41,6 +44,19 @@ bool needs_backing_up()
 	return num_backing_up > 0 && !reject;
 }
 
+/* Note [back-up by rescan]: a full or fast scanner jams in the state it has
+ * reached, one character past its text, so only a jam in a state that
+ * accepts nothing needs the back-up point, and the matching loop, the
+ * rescan after a refill and the NUL transition do not record it.  The
+ * back-up case matches the text from yy_bp to the jam again, recording as
+ * it goes; yy_bp is the start of the match on every path into that case.
+ * Compressed scanners run into the jam state on every token and record
+ * while they match. */
+bool records_while_matching()
+{
+	return needs_backing_up() && compressed_tables() && !direct;
+}
+
 /* The class of the character at yy_cp.  The space after the bracket keeps
  * a table lookup such as yy_nxt[s][yy_ec[...] ] from closing with two
  * adjacent brackets, which m4 would take for the end of a quote. */
@@ -49,26 +65,48 @@ const char *loop_char_map()
 	return useecs ? "yy_ec[YY_SC_TO_UI(*yy_cp)] " : "YY_SC_TO_UI(*yy_cp)";
 }
 
-const char *advancing_char_map()
+/* Full and fast scanners test UNROLL characters a round, at fixed offsets
+ * from yy_cp, which moves once per round; a jam at offset k moves it k on. */
+constexpr int UNROLL = 8;
+
+void offset_char_map(char *buf, size_t size, int offset)
 {
-	return useecs ? "yy_ec[YY_SC_TO_UI(*++yy_cp)] " : "YY_SC_TO_UI(*++yy_cp)";
+	snprintf(buf, size, useecs ? "yy_ec[YY_SC_TO_UI(yy_cp[%d])] " : "YY_SC_TO_UI(yy_cp[%d])",
+		offset);
+}
+
+/* The body of the test for a jam at the given offset. */
+void gen_jam_exit(int offset)
+{
+	indent_up();
+	if (offset == 0) {
+		indent_puts("break;");
+	} else {
+		indent_puts("{");
+		indent_put_dec("yy_cp += %d;", offset);
+		indent_puts("break;");
+		indent_puts("}");
+	}
+	indent_down();
 }
 
 void gen_full_next_match()
 {
-	indent_put2s(gentables
-		? "while ( (yy_current_state = yy_nxt[yy_current_state][ %s ]) > 0 )"
-		: "while ( (yy_current_state = yy_nxt[yy_current_state*YY_NXT_LOLEN +  %s ]) > 0 )",
-		loop_char_map());
+	char char_map[CHAR_MAP_SIZE];
+
+	indent_puts("for ( ; ; )");
 	indent_up();
-	if (num_backing_up > 0) {
-		indent_puts("{");
-		gen_backing_up();
-		outc('\n');
+	indent_puts("{");
+	for (int k = 0; k < UNROLL; ++k) {
+		offset_char_map(char_map, sizeof char_map, k);
+		indent_put2s(gentables
+			? "if ( (yy_current_state = yy_nxt[yy_current_state][ %s ]) <= 0 )"
+			: "if ( (yy_current_state = yy_nxt[yy_current_state*YY_NXT_LOLEN + %s ]) <= 0 )",
+			char_map);
+		gen_jam_exit(k);
 	}
-	indent_puts("++yy_cp;");
-	if (num_backing_up > 0)
-		indent_puts("}");
+	indent_put_dec("yy_cp += %d;", UNROLL);
+	indent_puts("}");
 	indent_down();
 	outc('\n');
 	indent_puts("yy_current_state = -yy_current_state;");
@@ -76,25 +114,25 @@ void gen_full_next_match()
 
 void gen_fast_next_match()
 {
-	indent_puts("{");
-	indent_puts("yyconst struct yy_trans_info *yy_trans_info;");
-	outc('\n');
-	indent_puts("YY_CHAR yy_c;");
-	outc('\n');
-	indent_put2s("for ( yy_c = %s;", loop_char_map());
-	indent_puts("      (yy_trans_info = &yy_current_state[YY_CAST(unsigned int, yy_c)])->");
-	indent_puts("yy_verify == yy_c;");
-	indent_put2s("      yy_c = %s )", advancing_char_map());
+	char char_map[CHAR_MAP_SIZE];
 
+	indent_puts("{");
+	/* A long rather than a YY_CHAR: it is compared with the verify entry
+	 * and indexes the state without a conversion on the way. */
+	indent_puts("long yy_c;");
+	outc('\n');
+	indent_puts("for ( ; ; )");
 	indent_up();
-	if (num_backing_up > 0)
-		indent_puts("{");
-	indent_puts("yy_current_state += yy_trans_info->yy_nxt;");
-	if (num_backing_up > 0) {
-		outc('\n');
-		gen_backing_up();
-		indent_puts("}");
+	indent_puts("{");
+	for (int k = 0; k < UNROLL; ++k) {
+		offset_char_map(char_map, sizeof char_map, k);
+		indent_put2s("yy_c = %s;", char_map);
+		indent_puts("if ( yy_current_state[yy_c].yy_verify != yy_c )");
+		gen_jam_exit(k);
+		indent_puts("yy_current_state += yy_current_state[yy_c].yy_nxt;");
 	}
+	indent_put_dec("yy_cp += %d;", UNROLL);
+	indent_puts("}");
 	indent_down();
 	indent_puts("}");
 }
@@ -272,28 +310,13 @@ void gen_backing_up()
 	indent_down();
 }
 
-void gen_bu_action()
-{
-	if (reject || num_backing_up == 0)
-		return;
-	set_indent(3);
-	indent_puts("case 0: /* must back up */");
-	indent_puts("/* undo the effects of YY_DO_BEFORE_ACTION */");
-	indent_puts("*yy_cp = YY_G(yy_hold_char);");
-	indent_puts(fullspd || fulltbl ? "yy_cp = YY_G(yy_last_accepting_cpos) + 1;"
-				       : "yy_cp = YY_G(yy_last_accepting_cpos);");
-	indent_puts("yy_current_state = YY_G(yy_last_accepting_state);");
-	indent_puts("goto yy_find_action;");
-	outc('\n');
-	set_indent(0);
-}
-
 void gen_start_state()
 {
 	if (fullspd) {
+		/* Unsigned: the index needs no sign extension. */
 		indent_puts(bol_needed
-			? "yy_current_state = yy_start_state_list[YY_G(yy_start) + YY_AT_BOL()];"
-			: "yy_current_state = yy_start_state_list[YY_G(yy_start)];");
+			? "yy_current_state = yy_start_state_list[YY_CAST(unsigned int, YY_G(yy_start) + YY_AT_BOL())];"
+			: "yy_current_state = yy_start_state_list[YY_CAST(unsigned int, YY_G(yy_start))];");
 		return;
 	}
 	indent_puts("yy_current_state = YY_G(yy_start);");
@@ -308,9 +331,53 @@ void gen_start_state()
 	}
 }
 
+void gen_resume_definitions()
+{
+	if (records_while_matching())
+		out_m4_define("M4_YY_BACK_UP_WHILE_MATCHING", nullptr);
+}
+
+void gen_resume_reset()
+{
+	indent_puts("YY_G(yy_resume_len) = 0;	/* a new match */");
+}
+
+/* The start of yy_get_previous_state, with yy_cp at the start of the text:
+ * go on where the last call for this match stopped, or start the match
+ * from its beginning.  Where the matcher
+ * records the back-up point as it goes, the point saved with that call is
+ * restored too; it is saved only once it belongs to the match. */
+void gen_resume_state()
+{
+	indent_puts(records_while_matching() ? "if ( YY_G(yy_resume_len) > 1 )"
+					     : "if ( YY_G(yy_resume_len) )");
+	indent_up();
+	indent_puts("{");
+	indent_puts("yy_cp += YY_G(yy_resume_len);");
+	indent_puts("yy_current_state = YY_G(yy_resume_state);");
+	if (records_while_matching()) {
+		indent_puts("YY_G(yy_last_accepting_state) = YY_G(yy_resume_accepting_state);");
+		indent_puts("YY_G(yy_last_accepting_cpos) = YY_G(yytext_ptr) + YY_G(yy_resume_accepting_len);");
+	}
+	if (reject) {
+		outn("m4_ifdef( [[M4_YY_USES_REJECT]],");
+		outn("[[");
+		indent_puts("YY_G(yy_state_ptr) = YY_G(yy_state_buf) + 1 + YY_G(yy_resume_len);");
+		outn("]])");
+	}
+	indent_puts("}");
+	indent_down();
+	indent_puts("else");
+	indent_up();
+	indent_puts("{");
+	gen_start_state();
+	indent_puts("}");
+	indent_down();
+}
+
 void gen_next_compressed_state(const char *char_map)
 {
-	indent_put2s("YY_CHAR yy_c = %s;", char_map);
+	indent_put2s("unsigned int yy_c = %s;", char_map);
 	gen_backing_up();
 	indent_puts("while ( yy_chk[yy_base[yy_current_state] + yy_c] != yy_current_state )");
 	indent_up();
@@ -319,15 +386,19 @@ void gen_next_compressed_state(const char *char_map)
 	if (usemecs) {
 		indent_put_dec("if ( yy_current_state >= %d )", lastdfa + 2);
 		indent_up();
-		indent_puts("yy_c = yy_meta[YY_CAST(unsigned int, yy_c)];");
+		indent_puts("yy_c = yy_meta[yy_c];");
 		indent_down();
 	}
 	indent_puts("}");
 	indent_down();
-	indent_puts("yy_current_state = yy_nxt[yy_base[yy_current_state] + YY_CAST(unsigned int, yy_c)];");
+	indent_puts("yy_current_state = yy_nxt[yy_base[yy_current_state] + yy_c];");
 }
 
-void gen_next_state(int worry_about_NULs)
+namespace {
+
+/* One transition on the character at yy_cp; full and fast scanners record
+ * the back-up point after it only when record_after is set. */
+void gen_transition(int worry_about_NULs, bool record_after)
 {
 	char char_map[CHAR_MAP_SIZE];
 	bool nul_block = worry_about_NULs && nultrans;
@@ -366,10 +437,54 @@ void gen_next_state(int worry_about_NULs)
 		indent_down();
 	}
 
-	if (!compressed_tables())
+	if (record_after)
 		gen_backing_up();
 	if (reject)
 		indent_puts("*YY_G(yy_state_ptr)++ = yy_current_state;");
+}
+
+/* The back-up case of full and fast scanners: match the text from yy_bp up
+ * to the jam again, recording the last accepting state on the way. */
+void gen_back_up_rescan()
+{
+	indent_puts("{");
+	indent_puts("char *yy_jam_cp = yy_cp;");
+	outc('\n');
+	gen_start_state();
+	indent_puts("for ( yy_cp = yy_bp; yy_cp < yy_jam_cp; ++yy_cp )");
+	indent_up();
+	indent_puts("{");
+	gen_transition(true, true);
+	indent_puts("}");
+	indent_down();
+	indent_puts("}");
+}
+
+} // namespace
+
+void gen_next_state(int worry_about_NULs)
+{
+	gen_transition(worry_about_NULs, false);
+}
+
+void gen_bu_action()
+{
+	if (reject || num_backing_up == 0)
+		return;
+	set_indent(3);
+	indent_puts("case 0: /* must back up */");
+	indent_puts("/* undo the effects of YY_DO_BEFORE_ACTION */");
+	indent_puts("*yy_cp = YY_G(yy_hold_char);");
+	if (fullspd || fulltbl) {
+		gen_back_up_rescan();
+		indent_puts("yy_cp = YY_G(yy_last_accepting_cpos) + 1;");
+	} else {
+		indent_puts("yy_cp = YY_G(yy_last_accepting_cpos);");
+	}
+	indent_puts("yy_current_state = YY_G(yy_last_accepting_state);");
+	indent_puts("goto yy_find_action;");
+	outc('\n');
+	set_indent(0);
 }
 
 void gen_next_match()
@@ -396,9 +511,7 @@ void gen_find_action()
 
 void gen_NUL_trans()
 {
-	bool full_or_fast = fulltbl || fullspd;
-
-	if (needs_backing_up() && (!nultrans || full_or_fast))
+	if (records_while_matching() && !nultrans)
 		indent_puts("char *yy_cp = YY_G(yy_c_buf_p);");
 	outc('\n');
 
@@ -423,16 +536,6 @@ void gen_NUL_trans()
 		indent_puts("if ( ! yy_is_jam )");
 		indent_up();
 		indent_puts("*YY_G(yy_state_ptr)++ = yy_current_state;");
-		indent_down();
-	}
-
-	if (needs_backing_up() && full_or_fast) {
-		outc('\n');
-		indent_puts("if ( ! yy_is_jam )");
-		indent_up();
-		indent_puts("{");
-		gen_backing_up();
-		indent_puts("}");
 		indent_down();
 	}
 }

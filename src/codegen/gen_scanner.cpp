@@ -58,10 +58,12 @@ void gen_rule_setup()
 	indent_puts("#define YY_RULE_SETUP \\");
 	if (bol_needed) {
 		indent_up();
-		indent_puts("if ( yyleng > 0 ) \\");
+		indent_puts(yymore_used ? "if ( yyleng > 0 ) \\" : "if ( yy_cp > yy_bp ) \\");
 		indent_up();
 		indent_puts("YY_CURRENT_BUFFER_LVALUE->yy_at_bol = \\");
-		indent_puts("\t\t(yytext[yyleng - 1] == '\\n'); \\");
+		indent_puts(yymore_used && yytext_is_array
+			? "\t\t(yytext[yyleng - 1] == '\\n'); \\"
+			: "\t\t(yy_cp[-1] == '\\n'); \\");
 		indent_down();
 		indent_down();
 	}
@@ -257,6 +259,8 @@ void make_tables()
 
 	skelout();  /* 8.0 */
 	gen_yymore_bookkeeping();
+	if (!direct)
+		gen_resume_reset();
 
 	skelout();  /* 9.0 */
 	if (direct) {
@@ -290,7 +294,7 @@ void make_tables()
 	if (direct)
 		gen_direct_previous_state();
 	else
-		gen_start_state();
+		gen_resume_state();
 	set_indent(2);
 
 	skelout();  /* 16.0 */

@@ -264,6 +264,7 @@ void gen_scanner_definitions()
 		indent_puts("static yy_state_type yy_last_accepting_state;");
 		indent_puts("static char *yy_last_accepting_cpos;\n");
 	}
+	gen_resume_definitions();
 	if (nultrans)
 		gen_NUL_trans_table();
 	if (file_statics()) {

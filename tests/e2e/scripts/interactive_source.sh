@@ -3,7 +3,7 @@
 # writer sends a line only after it has read the answer to the previous
 # one, so a scanner that waits for more input before acting never answers
 # and the run fails (the timeout only ends such a hung scanner).  C, with
-# read() under -Cr, reentrant C and C++.
+# read() under -Cr, reentrant C and C++, with std::cin tied to stdio or not.
 set -u
 vorn=$1 work=$2
 inc="-I${VORN_SOURCE_DIR:-$(cd "$(dirname "$0")/../../.." && pwd)}/include"
@@ -26,6 +26,9 @@ SPEC
 printf 'extern int yylex(void);\nint main(void) { while (yylex() != 0) ; return 0; }\n' >plain.c
 printf '#include <stddef.h>\ntypedef void *yyscan_t;\nextern int yylex_init(yyscan_t *);\nextern int yylex(yyscan_t);\nint main(void) { yyscan_t s = NULL; if (yylex_init(&s)) return 3; while (yylex(s) != 0) ; return 0; }\n' >reentrant.c
 printf '#include <iostream>\n#include <VornLexer.h>\nint main() { yyVornLexer lexer(&std::cin, &std::cout); while (lexer.yylex() != 0) ; return 0; }\n' >cxx.cc
+# Without the stdio synchronisation std::cin has a buffer of its own, and
+# the scanner takes what it holds beyond the first character.
+printf '#include <iostream>\n#include <VornLexer.h>\nint main() { std::ios::sync_with_stdio(false); yyVornLexer lexer(&std::cin, &std::cout); while (lexer.yylex() != 0) ; return 0; }\n' >cxx-unsynced.cc
 
 # converse TAG: one line at a time, each answer read before the next line.
 # Two FIFOs rather than a coprocess: their descriptors stay open here
@@ -62,6 +65,7 @@ build c-I-Cr "-I -Cr" "gcc -std=c99" plain.c && converse c-I-Cr
 build c-default "" "gcc -std=c99" plain.c && converse c-default
 build reentrant-I "-R -I" "gcc -std=c99" reentrant.c && converse reentrant-I
 build cxx-I "-+ -I" "g++ -std=c++17 -x c++" "-x none cxx.cc" && converse cxx-I
+build cxx-I-unsynced "-+ -I" "g++ -std=c++17 -x c++" "-x none cxx-unsynced.cc" && converse cxx-I-unsynced
 
 [ $failures -eq 0 ] || exit 1
 echo ok
