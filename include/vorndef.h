@@ -176,6 +176,7 @@ char *basename2(char *path, int strip_ext);
 // ======================================================================
 
 extern FILE *backing_up_file;   /* -b report "lex.backup"; null when not written */
+extern const char backing_up_file_name[];  /* "lex.backup" */
 extern int real_reject;         /* an action really uses REJECT (not only implied) */
 
 /* Parses the specification, settles the derived settings, writes the
@@ -203,13 +204,21 @@ struct output_file {
 	pid_t owner;   /* the process that opened it, the only one that may
 			* commit or discard it */
 };
-extern struct output_file scanner_output, header_output, tables_output;
+extern struct output_file scanner_output, header_output, tables_output, backing_up_output;
 extern int header_fd;  /* the header file, open until the header tee has a copy; else -1 */
 
 /* The specification files named on the command line (none: standard input). */
 void note_input_files(char **files, int count);
 /* Ends the run if name is the same file as an input or the skeleton file. */
 void refuse_input_as_output(const char *name);
+/* One of the files a run writes: what it is (for messages) and its name,
+ * null for the standard output. */
+struct output_role {
+	const char *what;
+	const char *name;
+};
+/* Ends the run if two of the outputs are the same file. */
+void refuse_shared_outputs(const struct output_role *outputs, int count);
 /* Opens of for writing under name; the descriptor (close-on-exec), or -1. */
 int output_file_open(struct output_file *of, const char *name);
 /* Renames every temporary file of this process onto its name; the name of

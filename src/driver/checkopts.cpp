@@ -184,8 +184,24 @@ static char *default_tables_file_name()
 	return name;
 }
 
+/* Only the outputs this run writes; without a filter chain there is no
+ * header. */
+static void refuse_outputs_that_share_a_file()
+{
+	struct output_role outputs[4];
+	int n = 0;
+	outputs[n++] = {_("output file"), use_stdout ? nullptr : outfilename};
+	if (headerfilename && preproc_level > 0)
+		outputs[n++] = {_("header file"), headerfilename};
+	if (tablesext)
+		outputs[n++] = {_("tables file"), tablesfilename};
+	if (backing_up_report)
+		outputs[n++] = {_("backing-up file"), backing_up_file_name};
+	refuse_shared_outputs(outputs, n);
+}
+
 /* Forms the default names, then makes sure that no output is one of the
- * inputs before anything is written. */
+ * inputs, or another output, before anything is written. */
 static void name_output_files()
 {
 	if (!use_stdout && !did_outfilename) {
@@ -201,6 +217,9 @@ static void name_output_files()
 	refuse_input_as_output(headerfilename);
 	if (tablesext)
 		refuse_input_as_output(tablesfilename);
+	if (backing_up_report)
+		refuse_input_as_output(backing_up_file_name);
+	refuse_outputs_that_share_a_file();
 }
 
 static int open_or_fail(struct output_file *of, const char *name)

@@ -9,28 +9,29 @@
 // and is never removed or replaced.  A symbolic link to a regular file
 // stays a link: the file it names is the one replaced.
 //
-// The generator's three outputs (scanner, header, tables) are the records
-// of this file.  Filter processes are copies of the generator and inherit
+// The generator's four outputs (scanner, header, tables, backing-up report)
+// are the records of this file.  Filter processes are copies of the generator and inherit
 // them, so only the process that opened a record commits or discards it.
 // A run stopped by a signal (SIGHUP, SIGINT, SIGTERM) removes its
 // temporary files as it goes.
 //
 // The inputs (specification files or standard input, and the skeleton
 // file) are noted at start-up; an output that is the same file as one of
-// them is refused before anything is written.
+// them, or as another output, is refused before anything is written.
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "vorndef.h"
 
-struct output_file scanner_output, header_output, tables_output;
+struct output_file scanner_output, header_output, tables_output, backing_up_output;
 
 static struct output_file *const all_outputs[] = {&scanner_output, &header_output,
-						  &tables_output};
+						  &tables_output, &backing_up_output};
 
 static char **noted_inputs;
 static int num_noted_inputs;
@@ -70,6 +71,73 @@ void refuse_input_as_output(const char *name)
 	struct stat out;
 	if (name && stat(name, &out) == 0 && is_input(out))
 		lerrsf(_("refusing to overwrite input file %s"), name);
+}
+
+/* Which file an output name will be: an existing regular file by its
+ * device and inode, a file still to be made by its directory and its name
+ * there (a link to nothing by what it points to).  Devices, pipes and
+ * terminals may take several outputs and have no identity here. */
+struct file_identity {
+	bool known = false;
+	struct stat file = {};
+	std::string base;
+};
+
+static constexpr int MAX_LINKS_FOLLOWED = 40;
+
+static file_identity identity_of_name(std::string name)
+{
+	file_identity id;
+	struct stat st;
+	for (int links = 0; links < MAX_LINKS_FOLLOWED; ++links) {
+		if (stat(name.c_str(), &st) == 0) {
+			id.known = S_ISREG(st.st_mode);
+			id.file = st;
+			return id;
+		}
+		size_t slash = name.rfind('/');
+		std::string dir = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+		char target[PATH_MAX];
+		ssize_t len = readlink(name.c_str(), target, sizeof target - 1);
+		if (len <= 0) {
+			id.known = stat(dir.c_str(), &id.file) == 0;
+			id.base = name.substr(slash == std::string::npos ? 0 : slash + 1);
+			return id;
+		}
+		target[len] = '\0';
+		name = target[0] == '/' || dir == "." ? std::string(target) : dir + target;
+	}
+	return id;
+}
+
+static file_identity identity_of(const struct output_role &out)
+{
+	if (out.name)
+		return identity_of_name(out.name);
+	file_identity id;
+	id.known = fstat(1, &id.file) == 0 && S_ISREG(id.file.st_mode);
+	return id;
+}
+
+static bool same_identity(const file_identity &a, const file_identity &b)
+{
+	return a.known && b.known && same_file(a.file, b.file) && a.base == b.base;
+}
+
+void refuse_shared_outputs(const struct output_role *outputs, int count)
+{
+	std::vector<file_identity> ids;
+	for (int i = 0; i < count; ++i)
+		ids.push_back(identity_of(outputs[i]));
+	for (int i = 0; i < count; ++i)
+		for (int j = 0; j < i; ++j)
+			if (same_identity(ids[i], ids[j])) {
+				char msg[MAXLINE];
+				snprintf(msg, sizeof msg, _("the %s %s and the %s %s are the same file"),
+					 outputs[j].what, outputs[j].name ? outputs[j].name : "<stdout>",
+					 outputs[i].what, outputs[i].name ? outputs[i].name : "<stdout>");
+				vornerror(msg);
+			}
 }
 
 /* "dir/.base.XXXXXX" beside target, for mkstemp. */

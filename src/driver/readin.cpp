@@ -14,18 +14,20 @@
 #include "vorndef.h"
 
 FILE *backing_up_file = nullptr;
+const char backing_up_file_name[] = "lex.backup";
 int real_reject = 0;
 
-static const char backing_name[] = "lex.backup";
-
+/* An output like the others: a failed run leaves the previous report. */
 static void open_backing_up_file()
 {
 	backing_up_file = nullptr;
 	if (!backing_up_report)
 		return;
-	backing_up_file = fopen(backing_name, "w");
+	int fd = output_file_open(&backing_up_output, backing_up_file_name);
+	if (fd != -1)
+		backing_up_file = fdopen(fd, "w");
 	if (!backing_up_file)
-		lerrsf_syserr(_("could not create backing-up info file %s"), backing_name);
+		lerrsf_syserr(_("could not create backing-up info file %s"), backing_up_file_name);
 }
 
 /* A forced setting (1 or 0) wins over what the actions used (-1: keep). */

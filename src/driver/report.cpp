@@ -8,8 +8,6 @@
 // changed here, to 256 when it was never resolved.
 #include "vorndef.h"
 
-static const char backing_name[] = "lex.backup";
-
 void write_backing_up_summary()
 {
 	if (num_backing_up == 0)
@@ -23,10 +21,10 @@ void write_backing_up_summary()
 	backing_up_file = nullptr;
 	if (ferror(file)) {
 		fclose(file);
-		lerrsf(_("error writing backup file %s"), backing_name);
+		lerrsf(_("error writing backup file %s"), backing_up_file_name);
 	}
 	if (fclose(file))
-		lerrsf(_("error closing backup file %s"), backing_name);
+		lerrsf(_("error closing backup file %s"), backing_up_file_name);
 }
 
 static void write_option_letters()

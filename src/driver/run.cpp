@@ -161,10 +161,12 @@ void vornend(int exit_status)
 		vorn_jump(exit_status + 1);
 
 	close_skeleton_file();
-	if (exit_status == 0)
+	/* A failed run's tables and backing-up report are thrown away. */
+	if (exit_status == 0) {
 		close_tables_file();
-	if (backing_up_report && backing_up_file)
-		write_backing_up_summary();
+		if (backing_up_report && backing_up_file)
+			write_backing_up_summary();
+	}
 	if (printstats)
 		write_statistics();
 

@@ -5,6 +5,7 @@
 # start states, the end-of-buffer state and the states after "a" and "b";
 # state 5 with fast tables, which have no end-of-buffer state.  The closing
 # line counts it with full and fast tables; compressed tables always back up.
+# A failed run leaves the report of the run before it as it was.
 set -u
 vorn=$1
 work=$2
@@ -39,4 +40,21 @@ printf '%s\n' ' associated rule line numbers:' "$(printf '\t2\t3\t4\t5\t6\t7\t8\
 	"$(printf '\t10')" >want.txt
 sed -n '2,4p' lex.backup >got.txt
 cmp -s got.txt want.txt || fail "many.l: rule lines differ:$(diff want.txt got.txt)"
+
+# failed runs: an error in the rules, and a failed m4 stage after the whole
+# report was written
+cp lex.backup before.txt
+printf '%%%%\nabc\t{\n' >bad.l
+failed_run() { # WHAT COMMAND...
+	local what=$1
+	shift
+	rm -f lex.yy.c
+	"$@" >out.txt 2>err.txt && fail "$what: the run succeeded"
+	cmp -s lex.backup before.txt || fail "$what: the failed run changed lex.backup"
+	[ -z "$(ls -A | grep -v -x -e abc.l -e many.l -e bad.l -e lex.backup -e before.txt \
+		-e out.txt -e err.txt -e want.txt -e got.txt)" ] ||
+		fail "$what: the failed run left $(ls -A)"
+}
+failed_run "a syntax error" "$vorn" -b bad.l
+failed_run "a failed m4 stage" env M4=false "$vorn" -b abc.l
 exit 0

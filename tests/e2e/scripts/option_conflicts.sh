@@ -2,8 +2,8 @@
 # Contradictory options: each conflict is reported with its own message
 # behind the program name, exit code 1, only the first conflict counts, and
 # no output file is left behind.  %array with -+ is only a warning.  So are
-# a prefix that cannot start a C identifier and an output file that is one
-# of the inputs, which is never written.
+# a prefix that cannot start a C identifier, an output file that is one of
+# the inputs, which is never written, and two outputs that are one file.
 set -u
 topic=option_conflicts
 . "$(dirname "$0")/../lib/output_common.sh"
@@ -87,6 +87,30 @@ grep -qx 'vorn: refusing to overwrite input file spec.l' err.txt ||
 	fail "-o spec.l <spec.l: stderr was: $(cat err.txt)"
 cmp -s spec.l spec.orig || fail "an input was overwritten"
 [ -z "$(ls lex.* ./*.tables 2>/dev/null)" ] || fail "refused runs wrote $(ls lex.* ./*.tables 2>/dev/null)"
+cp spec.l lex.backup
+conflict "refusing to overwrite input file lex.backup" -S tiny.skl -b lex.backup
+rm lex.backup
+
+# no two outputs may be one file, under any of their names, existing or not
+echo old >old.c
+ln old.c hard.c
+ln -s old.c soft.c
+ln -s new.c dangling.c
+same() { conflict "the $1 and the $2 are the same file" -S tiny.skl "${@:3}"; }
+same 'output file x.c' 'header file x.c' -o x.c --header-file=x.c
+same 'output file x.c' 'header file ./x.c' -o x.c --header-file=./x.c
+same 'output file old.c' 'header file hard.c' -o old.c --header-file=hard.c
+same 'output file old.c' 'header file soft.c' -o old.c --header-file=soft.c
+same 'output file new.c' 'header file dangling.c' -o new.c --header-file=dangling.c
+same 'header file h.h' 'tables file h.h' --header-file=h.h --tables-file=h.h
+same 'output file lex.backup' 'backing-up file lex.backup' -b -o lex.backup
+same 'tables file lex.backup' 'backing-up file lex.backup' -b --tables-file=lex.backup
+./vorn -S tiny.skl -t --header-file=old.c spec.l >>old.c 2>err.txt && fail "-t --header-file=old.c >>old.c succeeded"
+grep -qx 'vorn: the output file <stdout> and the header file old.c are the same file' err.txt ||
+	fail "-t --header-file=old.c >>old.c: stderr was: $(cat err.txt)"
+[ "$(cat old.c)" = old ] || fail "a refused run wrote old.c"
+[ -z "$(ls x.c h.h new.c lex.backup ./*.tables 2>/dev/null)" ] ||
+	fail "refused runs wrote $(ls x.c h.h new.c lex.backup ./*.tables 2>/dev/null)"
 
 printf '%%option direct always-interactive\n%%%%\na\t;\n' >opt.l
 conflict "--direct and -I are incompatible" -S tiny.skl opt.l
