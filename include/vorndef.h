@@ -770,6 +770,13 @@ extern const char *linedir_file_name;
 
 /* The exit code of a child in which an external program could not be started. */
 constexpr int FILTER_EXEC_FAILED = 127;
+/* The exit code of the line-directive filter when its input ended before
+ * the end mark: the stage before it did not process all of its input. */
+constexpr int FILTER_INPUT_CUT = 125;
+/* The last line of each stream, which the header tee writes (quoted, so
+ * that m4 gives it back) when the line-directive filter follows, and which
+ * that filter drops: without it the text was cut short on the way. */
+extern const char stream_end_mark[];
 
 struct filter *filter_create_ext(struct filter *chain, const char *cmd, ...);
 struct filter *filter_create_int(struct filter *chain,
@@ -781,6 +788,9 @@ void filter_stop_chain(struct filter *chain);
 /* Reaps every child of this process; with report, tells each failure of a
  * stage that no stage has told yet.  True when every child succeeded. */
 bool filter_wait_chain(struct filter *chain, bool report);
+/* After filter_wait_chain: the last stage was ended by SIGPIPE, so whoever
+ * read the chain's output stopped reading before its end. */
+bool filter_output_closed(const struct filter *chain);
 int filter_tee_header(struct filter *chain);
 int filter_fix_linedirs(struct filter *chain);
 /* The work of the two in-process filters on explicit streams; the filter
@@ -788,12 +798,14 @@ int filter_fix_linedirs(struct filter *chain);
  * to_h is null when no header is written.  The tee stops at the first
  * failed write to the scanner stream and stops writing a header stream
  * whose write failed; it returns the errno of each stream's first failed
- * write, 0 for none. */
+ * write, 0 for none.  With mark_end it ends both streams with the end
+ * mark; fix_linedirs_stream drops the mark and tells whether it came. */
 struct tee_errors {
 	int scanner, header;
 };
-struct tee_errors tee_header_streams(FILE *in, FILE *to_c, FILE *to_h, const char *headername);
-void fix_linedirs_stream(FILE *in, FILE *out);
+struct tee_errors tee_header_streams(FILE *in, FILE *to_c, FILE *to_h, const char *headername,
+				     bool mark_end);
+bool fix_linedirs_stream(FILE *in, FILE *out);
 
 /* Compiled once by vorn_init_regex, before any filter process is forked. */
 extern regex_t regex_linedir, regex_blank_line;

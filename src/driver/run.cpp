@@ -24,6 +24,7 @@
 // Owns outfile_created (set by the output set-up once the output file is
 // open on standard output) and the file-static _stdout_closed.
 #include <cerrno>
+#include <csignal>
 #include <new>
 
 #include "tables.h"
@@ -105,6 +106,16 @@ static bool finish_outputs(bool write_failed, bool stages_ok)
 	return true;
 }
 
+/* The reader of the output went away before its end (vorn -t | head): the
+ * text was lost, which the user likely meant, so nothing is told, and the
+ * run ends as any writer into a closed pipe does, killed by SIGPIPE. */
+static int end_as_by_sigpipe()
+{
+	signal(SIGPIPE, SIG_DFL);
+	raise(SIGPIPE);
+	return 1;  /* SIGPIPE blocked: still a failure */
+}
+
 static int finish_run(int jump_value)
 {
 	bool generator_ok = jump_value == 1;
@@ -116,6 +127,8 @@ static int finish_run(int jump_value)
 	bool ok = generator_ok && finish_outputs(write_failed, stages_ok);
 	if (!ok)
 		discard_output_files();
+	if (!ok && generator_ok && filter_output_closed(output_chain))
+		return end_as_by_sigpipe();
 	return ok ? 0 : 1;
 }
 

@@ -149,14 +149,17 @@ static void reset_child_state(struct filter *chain)
 /* A filter that finished its work leaves with _exit: the child is a copy
  * of the generator, and a normal process exit would flush or resynchronise
  * the stdio streams it inherited (the specification file among them),
- * which belong to the generator. */
+ * which belong to the generator.  Besides 0 and -1 a filter function may
+ * return an exit code that the reaper turns into a message
+ * (FILTER_INPUT_CUT). */
 [[noreturn]] static void run_filter_child(struct filter *chain)
 {
 	reset_child_state(chain);
 	if (chain->filter_func) {
-		if (chain->filter_func(chain) == -1)
+		int result = chain->filter_func(chain);
+		if (result == -1)
 			vornfatal(_("filter_func failed"));
-		_exit(0);
+		_exit(result);
 	}
 	execvp(chain->argv[0], const_cast<char *const *>(chain->argv));
 	_exit(FILTER_EXEC_FAILED);

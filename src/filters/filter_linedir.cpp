@@ -13,12 +13,18 @@
 // (-L) nothing tells user code from generated code, so nothing is squeezed:
 // the user's code reaches the scanner as written.
 //
+// Each stream ends with an end mark that the header tee writes and this
+// filter drops; a stream that ends without it was cut short before it got
+// here (an m4 that stopped early, even with exit status 0), and the filter
+// ends with FILTER_INPUT_CUT.
+//
 // Lines are read whole, whatever their length, and counted once.  A write
 // error names the file the stream ends in: the scanner's, or the header's
 // in the header's own filter (linedir_file_name, which this file owns).
 #include "vorndef.h"
 
 const char *linedir_file_name = nullptr;
+const char stream_end_mark[] = "/* end of the vorn output stream */";
 
 /* State of one pass over a stream. */
 struct linedir_state {
@@ -138,7 +144,14 @@ static bool fix_directive(const char *line, size_t len, linedir_state *st, FILE 
 	return true;
 }
 
-void fix_linedirs_stream(FILE *in, FILE *out)
+static bool is_end_mark(const char *line, size_t len)
+{
+	size_t mark_len = strlen(stream_end_mark);
+	return len == mark_len + 1 && memcmp(line, stream_end_mark, mark_len) == 0 &&
+	       line[mark_len] == '\n';
+}
+
+bool fix_linedirs_stream(FILE *in, FILE *out)
 {
 	size_t size = LINE_BUF_START;
 	char *line = static_cast<char *>(vorn_alloc(size));
@@ -146,8 +159,18 @@ void fix_linedirs_stream(FILE *in, FILE *out)
 		vornerror(_("vorn_alloc failed in filter_fix_linedirs"));
 
 	linedir_state st = {1, true, gen_line_dirs != 0, false};
+	/* A line like the mark is the mark only when nothing follows it. */
+	bool mark_held = false;
 	size_t len;
 	while ((len = read_whole_line(in, &line, &size)) > 0) {
+		if (mark_held) {
+			fprintf(out, "%s\n", stream_end_mark);
+			++st.lineno;
+			st.last_was_blank = false;
+		}
+		mark_held = is_end_mark(line, len);
+		if (mark_held)
+			continue;
 		if (fix_directive(line, len, &st, out))
 			continue;
 		bool blank = strlen(line) == len && is_blank_line(line);
@@ -162,6 +185,7 @@ void fix_linedirs_stream(FILE *in, FILE *out)
 		++st.lineno;
 	}
 	vorn_free(line);
+	return mark_held;
 }
 
 int filter_fix_linedirs(struct filter *chain)
@@ -169,7 +193,7 @@ int filter_fix_linedirs(struct filter *chain)
 	if (!chain)
 		return 0;
 
-	fix_linedirs_stream(stdin, stdout);
+	bool whole = fix_linedirs_stream(stdin, stdout);
 
 	const char *name = linedir_file_name ? linedir_file_name
 			 : outfilename     ? outfilename
@@ -179,5 +203,7 @@ int filter_fix_linedirs(struct filter *chain)
 		lerrsf(_("error writing output file %s"), name);
 	if (fclose(stdout))
 		lerrsf(_("error closing output file %s"), name);
-	return 0;
+	/* Told by the process that reaps the stages, which knows which stage
+	 * stopped short. */
+	return whole ? 0 : FILTER_INPUT_CUT;
 }

@@ -82,7 +82,16 @@ static int put_piece(FILE *to, const char *piece, size_t n)
 	return fwrite(piece, 1, n, to) == n && !ferror(to) ? 0 : errno;
 }
 
-struct tee_errors tee_header_streams(FILE *in, FILE *to_c, FILE *to_h, const char *headername)
+/* The end mark, on a line of its own; 0, or the errno of the failure. */
+static int put_end_mark(FILE *to, bool at_line_start)
+{
+	if (!at_line_start && putc('\n', to) == EOF)
+		return errno;
+	return fprintf(to, "[[%s]]\n", stream_end_mark) < 0 ? errno : 0;
+}
+
+struct tee_errors tee_header_streams(FILE *in, FILE *to_c, FILE *to_h, const char *headername,
+				     bool mark_end)
 {
 	if (to_h)
 		write_header_opening(to_h, headername);
@@ -92,16 +101,24 @@ struct tee_errors tee_header_streams(FILE *in, FILE *to_c, FILE *to_h, const cha
 	if (!piece)
 		vornerror(_("vorn_alloc failed in filter_tee_header"));
 	struct tee_errors failed = {0, 0};
+	bool at_line_start = true;
 	size_t n;
 	while (!failed.scanner && (n = fread(piece, 1, TEE_PIECE - 1, in)) > 0) {
 		failed.scanner = put_piece(to_c, piece, n);
 		if (to_h && !failed.header)
 			failed.header = put_piece(to_h, piece, n);
+		at_line_start = piece[n - 1] == '\n';
 	}
 	vorn_free(piece);
 
 	if (to_h && !failed.header)
 		write_header_closing(to_h);
+	if (mark_end) {
+		if (!failed.scanner)
+			failed.scanner = put_end_mark(to_c, at_line_start);
+		if (to_h && !failed.header)
+			failed.header = put_end_mark(to_h, true);
+	}
 	return failed;
 }
 
@@ -164,7 +181,9 @@ int filter_tee_header(struct filter *chain)
 	/* A stage that died makes writes to it fail instead of killing the
 	 * tee, which still has its header stages to reap. */
 	signal(SIGPIPE, SIG_IGN);
-	struct tee_errors failed = tee_header_streams(stdin, to_c, to_h, headername);
+	/* The line-directive filter checks that each stream came through whole. */
+	bool mark_end = chain->next && chain->next->next;
+	struct tee_errors failed = tee_header_streams(stdin, to_c, to_h, headername, mark_end);
 	bool quiet_failure = false;
 	if (to_h) {
 		quiet_failure = finish_stream(to_h, headername, failed.header);

@@ -102,6 +102,31 @@ TEST_F(LinedirTest, WithoutLineDirectivesBlankRunsAreKept)
 		  "#line 2 \"lex.yy.c\"\na\n\n \t\n\nb\n");
 }
 
+/* The end mark is dropped when it is the last line, and only then; a
+ * stream without it was cut short. */
+TEST_F(LinedirTest, EndMarkTellsAWholeStream)
+{
+	const std::string mark = std::string(stream_end_mark) + "\n";
+	struct {
+		std::string input, expected;
+		bool whole;
+	} cases[] = {
+		{"a\n" + mark, "a\n", true},
+		{"a\n", "a\n", false},
+		{"", "", false},
+		{mark + "#line 0 \"lex.yy.c\"\n" + mark, mark + "#line 3 \"lex.yy.c\"\n", true},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.input);
+		FILE *in = file_with(c.input);
+		FILE *out = tmpfile();
+		EXPECT_EQ(fix_linedirs_stream(in, out), c.whole);
+		EXPECT_EQ(contents(out), c.expected);
+		fclose(in);
+		fclose(out);
+	}
+}
+
 TEST_F(LinedirTest, LongLinesAreKeptWholeAndCountedOnce)
 {
 	std::string longline(3000, 'x');
@@ -196,7 +221,7 @@ TEST_F(TeeTest, ScannerStreamWithoutHeader)
 {
 	FILE *in = file_with("body\n");
 	FILE *to_c = tmpfile();
-	tee_header_streams(in, to_c, nullptr, nullptr);
+	tee_header_streams(in, to_c, nullptr, nullptr, false);
 	EXPECT_EQ(contents(to_c), std::string(GNU_GUARD) + M4_SETUP +
 		  "m4_define( [[M4_YY_OUTFILE_NAME]],[[[[lex.yy.c]]]])m4_dnl\nbody\n");
 	fclose(in);
@@ -208,7 +233,7 @@ TEST_F(TeeTest, StdoutNameWhenNoOutputFile)
 	outfilename = nullptr;
 	FILE *in = file_with("");
 	FILE *to_c = tmpfile();
-	tee_header_streams(in, to_c, nullptr, nullptr);
+	tee_header_streams(in, to_c, nullptr, nullptr, false);
 	EXPECT_NE(contents(to_c).find("[[M4_YY_OUTFILE_NAME]],[[[[<stdout>]]]]"), std::string::npos);
 	fclose(in);
 	fclose(to_c);
@@ -221,7 +246,7 @@ TEST_F(TeeTest, HeaderStreamHasGuardAndClosing)
 	FILE *in = file_with(body);
 	FILE *to_c = tmpfile();
 	FILE *to_h = tmpfile();
-	tee_header_streams(in, to_c, to_h, "h.h");
+	tee_header_streams(in, to_c, to_h, "h.h", false);
 
 	EXPECT_EQ(contents(to_h), std::string(GNU_GUARD) + M4_SETUP +
 		  "m4_define( [[M4_YY_IN_HEADER]],[[]])m4_dnl\n"
@@ -241,13 +266,29 @@ TEST_F(TeeTest, HeaderStreamHasGuardAndClosing)
 	fclose(to_h);
 }
 
+/* Quoted for m4, on a line of its own even after text without a newline. */
+TEST_F(TeeTest, EndMarkEndsBothStreams)
+{
+	FILE *in = file_with("no newline");
+	FILE *to_c = tmpfile();
+	FILE *to_h = tmpfile();
+	tee_header_streams(in, to_c, to_h, "h.h", true);
+	std::string mark = std::string("[[") + stream_end_mark + "]]\n";
+	std::string c = contents(to_c), h = contents(to_h);
+	EXPECT_EQ(c.substr(c.size() - mark.size() - 11), "no newline\n" + mark);
+	EXPECT_EQ(h.substr(h.size() - mark.size() - 7), "m4_dnl\n" + mark);
+	fclose(in);
+	fclose(to_c);
+	fclose(to_h);
+}
+
 TEST_F(TeeTest, PrefixIsNotUpperCased)
 {
 	prefix = const_cast<char *>("foo");
 	FILE *in = file_with("");
 	FILE *to_c = tmpfile();
 	FILE *to_h = tmpfile();
-	tee_header_streams(in, to_c, to_h, "foo.h");
+	tee_header_streams(in, to_c, to_h, "foo.h", false);
 	std::string h = contents(to_h);
 	EXPECT_NE(h.find("#ifndef [[fooHEADER_H]]\n#define [[fooHEADER_H]] 1\n"
 			 "#define [[fooIN_HEADER]] 1\n"),

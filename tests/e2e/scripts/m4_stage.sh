@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The m4 stage: M4 names the program; one that cannot be started or that
-# fails makes the run fail with exit code 1, says so once per m4 stream (the
-# scanner's and the header's), and leaves no output file.
-# --preproc cuts the chain for debugging.
+# The m4 stage: M4 names the program; one that cannot be started, that
+# fails, or whose output ends before the end of its input makes the run
+# fail with exit code 1, says so once, and leaves no output file.  A reader of
+# the standard output that stops reading early (vorn -t | head) ends the
+# run silently, by SIGPIPE.  --preproc cuts the chain for debugging.
 set -u
 topic=m4_stage
 . "$(dirname "$0")/../lib/output_common.sh"
@@ -27,6 +28,13 @@ bad_m4() {
 bad_m4 /nonexistent/m4 'vorn: fatal internal error, exec of /nonexistent/m4 failed'
 # an m4 that reads nothing and fails
 bad_m4 false 'vorn: false failed with exit status 1'
+# one that reads nothing and exits 0 (its input fits in the pipe, so the
+# writer may never notice), and one that reads everything but whose output
+# stops early, also with exit status 0
+bad_m4 true 'vorn: true did not process all of its input'
+printf '#!/bin/sh\n%s "$@" | head -c 2000\n' "$(command -v m4)" >short-m4
+chmod +x short-m4
+bad_m4 ./short-m4 'vorn: ./short-m4 did not process all of its input'
 # an m4 that stops half-way through the stream (without a header, so that
 # its own message comes once)
 printf '#!/bin/sh\nhead -c 100 >/dev/null\necho m4 broke >&2\nexit 3\n' >broken-m4
@@ -41,6 +49,16 @@ bad_m4 ./killed-m4 'vorn: ./killed-m4 terminated by signal 9'
 printf '#!/bin/sh\ntee m4-input | %s "$@"\n! grep -q IN_HEADER m4-input\n' "$(command -v m4)" >header-m4
 chmod +x header-m4
 bad_m4 ./header-m4 'vorn: ./header-m4 failed with exit status 1'
+
+# -t into a reader that stops after one byte of a scanner larger than any
+# pipe holds: no message, killed by SIGPIPE (141 in the shell), no header
+awk 'BEGIN { print "%%"; for (i = 0; i < 1500; ++i) printf "k%04d\treturn 1;\n", i }' >big.l
+rm -f h.h
+./vorn -Cf -t --header-file=h.h big.l 2>err.txt | head -c 1 >/dev/null
+rc=${PIPESTATUS[0]}
+[ "$rc" -eq 141 ] || fail "-t | head -c 1: exit code $rc, expected 141"
+[ ! -s err.txt ] || fail "-t | head -c 1: stderr was: $(cat err.txt)"
+[ ! -e h.h ] || fail "-t | head -c 1: h.h left behind"
 
 # a working m4 named by M4 is used
 printf '#!/bin/sh\necho used >m4-was-used\nexec %s "$@"\n' "$(command -v m4)" >wrap-m4
