@@ -642,6 +642,10 @@ void out_hex(const char *fmt, unsigned int x);
 void out_str(const char *fmt, const char *str);
 void out_str_dec(const char *fmt, const char *str, int n);
 void out_m4_define(const char *def, const char *val);
+/* Text written between the two stays out of the header (m4 drops it from
+ * the header's stream). */
+void begin_not_for_header();
+void end_not_for_header();
 
 /* Numeric data arrays; silent (apart from resetting the counters) when
  * gentables is off. */

@@ -94,6 +94,16 @@ void outn(const char *str)
 	putchar('\n');
 }
 
+void begin_not_for_header()
+{
+	outn("m4_ifdef( [[M4_YY_IN_HEADER]],,[[");
+}
+
+void end_not_for_header()
+{
+	outn("]])");
+}
+
 void outc(int c)
 {
 	putchar(c);

@@ -215,15 +215,16 @@ void gen_input_bol_update()
 	}
 }
 
-/* The user-code section, kept out of the header. */
+/* The directive back to the input and the user-code section, both kept
+ * out of the header. */
 void copy_user_code()
 {
-	if (sectnum != 3)
-		return;
-	/* No newline of its own: the directive before it names the line
-	 * whose end the user code starts with. */
+	/* No newline of its own: the directive names the line whose end the
+	 * user code starts with. */
 	out("m4_ifdef( [[M4_YY_IN_HEADER]],,[[");
-	vornscan();
+	line_directive_out(stdout, 1);
+	if (sectnum == 3)
+		vornscan();
 	outn("]])");
 }
 
@@ -313,6 +314,5 @@ void make_tables()
 	gen_input_bol_update();
 
 	skelout();  /* the rest of the skeleton */
-	line_directive_out(stdout, 1);
 	copy_user_code();
 }

@@ -161,10 +161,10 @@ const skel_command skel_commands[] = {
 		do_copy = true;
 	}},
 	{"%not-for-header", [](const char *, bool &) {
-		outn("m4_ifdef( [[M4_YY_IN_HEADER]],,[[");
+		begin_not_for_header();
 	}},
 	{"%ok-for-header", [](const char *, bool &) {
-		outn("]])");
+		end_not_for_header();
 	}},
 };
 

@@ -335,6 +335,16 @@ static void define_scanner_kind_macros()
 	define_user_text("M4_YY_PREFIX", prefix);
 }
 
+/* The scanner's own: the headers of two scanners built with and without
+ * -Ca may meet in one file.  (m4_dnl takes the newline after the quote,
+ * so the definition keeps a line of its own.) */
+static void define_int_alignment()
+{
+	buf_strappend(&userdef_buf, "m4_ifdef( [[M4_YY_IN_HEADER]],,[[m4_dnl\n");
+	buf_strdefine(&userdef_buf, "YY_INT_ALIGNED", long_align ? "long int" : "short int");
+	buf_strappend(&userdef_buf, "]])m4_dnl\n");
+}
+
 static int decimal_digits(int n)
 {
 	int digits = 1;
@@ -379,9 +389,11 @@ static void write_posix_request()
 {
 	if (C_plus_plus)
 		return;
+	begin_not_for_header();
 	outn("#if defined(__STRICT_ANSI__) && !defined(_POSIX_C_SOURCE) && !defined(_XOPEN_SOURCE) && !defined(_GNU_SOURCE)");
 	outn("#define _POSIX_C_SOURCE 200809L");
 	outn("#endif");
+	end_not_for_header();
 }
 
 static void write_opening_text()
@@ -424,7 +436,7 @@ void check_options()
 		line_directive_out(stdout, 0);
 	if (do_yylineno)
 		buf_m4_define(&m4defs_buf, "M4_YY_USE_LINENO", nullptr);
-	buf_strdefine(&userdef_buf, "YY_INT_ALIGNED", long_align ? "long int" : "short int");
+	define_int_alignment();
 	define_start_conditions();
 
 	write_opening_text();

@@ -4,23 +4,13 @@
 // written right after the first section of the skeleton: the yywrap
 // stand-in, YY_CHAR, the standard-stream variables, yy_state_type,
 // yylineno, the C++ class glue and the yytext declaration.  Text between
-// header_guard_open and header_guard_close stays out of the generated
+// begin_not_for_header and end_not_for_header stays out of the generated
 // header file.
 #include <initializer_list>
 
 #include "vorndef.h"
 
 static const char yy_nostdinit[] = "FILE *yyin = YY_NULLPTR, *yyout = YY_NULLPTR;";
-
-static void header_guard_open()
-{
-	outn("m4_ifdef( [[M4_YY_IN_HEADER]],,[[");
-}
-
-static void header_guard_close()
-{
-	outn("]])");
-}
 
 static void write_lines(std::initializer_list<const char *> lines)
 {
@@ -55,7 +45,7 @@ static void write_standard_streams()
 static void write_cplusplus_glue()
 {
 	outn("\n#include <VornLexer.h>");
-	header_guard_open();
+	begin_not_for_header();
 	if (!do_yywrap)
 		outn("\nint yyVornLexer::yywrap() { return 1; }");
 	if (yyclass) {
@@ -64,16 +54,16 @@ static void write_cplusplus_glue()
 			     "\treturn 0;", "\t}"});
 		out_str("\n#define YY_DECL int %s::yylex()\n", m4_literal(yyclass).c_str());
 	}
-	header_guard_close();
+	end_not_for_header();
 }
 
 /* yytext_ptr, where the match starts in the buffer, is the scanner's own
  * and stays out of the header. */
 static void write_yytext_ptr()
 {
-	header_guard_open();
+	begin_not_for_header();
 	outn(reentrant ? "#define yytext_ptr yytext_r" : "#define yytext_ptr yytext");
-	header_guard_close();
+	end_not_for_header();
 }
 
 static void write_yytext_declaration()
@@ -97,39 +87,39 @@ void write_prologue_definitions()
 	if (ddebug)
 		outn("\n#define VORN_DEBUG");
 
-	header_guard_open();
+	begin_not_for_header();
 	outn(csize == 256 ? "typedef unsigned char YY_CHAR;" : "typedef char YY_CHAR;");
-	header_guard_close();
+	end_not_for_header();
 
 	if (C_plus_plus) {
-		header_guard_open();
+		begin_not_for_header();
 		outn("#define yytext_ptr yytext");
-		header_guard_close();
+		end_not_for_header();
 		if (interactive)
 			outn("#define YY_INTERACTIVE");
 	} else {
-		header_guard_open();
+		begin_not_for_header();
 		write_standard_streams();
-		header_guard_close();
+		end_not_for_header();
 	}
 
-	header_guard_open();
+	begin_not_for_header();
 	if (fullspd)
 		outn("typedef yyconst struct yy_trans_info *yy_state_type;");
 	else if (!C_plus_plus)
 		outn("typedef int yy_state_type;");
 	/* The state that yy_try_NUL_trans returns when the automaton jams. */
 	outn(fullspd ? "#define YY_NO_STATE YY_NULLPTR" : "#define YY_NO_STATE 0");
-	header_guard_close();
+	end_not_for_header();
 
 	if (lex_compat)
 		outn("#define YY_VORN_LEX_COMPAT");
 
 	if (!C_plus_plus && !reentrant) {
 		outn("extern int yylineno;");
-		header_guard_open();
+		begin_not_for_header();
 		outn("int yylineno = 1;");
-		header_guard_close();
+		end_not_for_header();
 	}
 
 	if (C_plus_plus)

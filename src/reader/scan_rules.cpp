@@ -264,7 +264,11 @@ int end_of_rules()
 {
 	sectnum = 3;
 	scan_begin(USER_CODE);
+	/* The scanner's own comment (written at the first stop point); the
+	 * header has no user code. */
+	begin_not_for_header();
 	outn("/* Begin user sect3 */");
+	end_not_for_header();
 	return 0;
 }
 

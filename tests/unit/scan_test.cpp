@@ -820,7 +820,8 @@ TEST(ScanActions, UserCodeIsCopied)
 	open_input("%%\na\n%% dropped\nint [[x]]; m4_dnl\nlast");
 	CaptureStdout();
 	EXPECT_EQ(scan_tokens(), (std::vector<token>{section_end, ch('a'), nl}));
-	EXPECT_EQ(GetCapturedStdout(), "/* Begin user sect3 */\n");
+	/* the scanner's comment, kept out of the header */
+	EXPECT_EQ(GetCapturedStdout(), "m4_ifdef( [[M4_YY_IN_HEADER]],,[[\n/* Begin user sect3 */\n]])\n");
 	EXPECT_EQ(sectnum, 3);
 
 	FILE *out = tmpfile();

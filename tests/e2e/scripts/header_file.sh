@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # --header-file: the header gets the include guard (the prefix as given,
 # not upper-cased), its closing lines, correct line directives, and none of
-# the text the skeleton marks as not for the header; the scanner keeps it.
+# the text the skeleton marks as not for the header, nor the scanner's own
+# opening definitions and its user-code section with the directive before
+# it; the scanner keeps them.
 # A header that cannot be written fails the run, naming the header.
 set -u
 topic=header_file
@@ -20,6 +22,10 @@ check_header() {
 	! grep -q not_for_header_marker "$h" || fail "$h holds not-for-header text"
 	grep -q '^int header_ok_marker;$' "$h" || fail "$h lacks the text for the header"
 	check_linedirs "$h" "$h"
+	for own in '_POSIX_C_SOURCE' 'YY_INT_ALIGNED' 'Begin user sect3'; do
+		! grep -qF "$own" "$h" || fail "$h holds the scanner's $own: $(grep -F "$own" "$h")"
+		grep -qF "$own" lex.*.c || fail "the scanner lost its $own"
+	done
 }
 
 rm -f lex.yy.c h.h
@@ -32,6 +38,14 @@ check_linedirs lex.yy.c lex.yy.c
 rm -f lex.foo.c foo.h
 run_vorn -S tiny.skl -P foo --header-file=foo.h spec.l
 check_header foo.h foo
+
+# with the real skeleton nothing points into the specification, which has
+# no %top: the directive before the user code stays with it
+rm -f lex.yy.c h.h
+run_vorn --header-file=h.h spec.l
+! grep -n '"spec.l"' h.h >spec.txt || fail "h.h points into spec.l: $(cat spec.txt)"
+grep -B2 '^int user_code_marker;$' lex.yy.c | grep -q '^#line [0-9]* "spec.l"$' ||
+	fail "no directive before the user code: $(grep -B2 '^int user_code_marker;$' lex.yy.c)"
 
 # without a header, no header stage runs and nothing else is written
 rm -f lex.* ./*.h
