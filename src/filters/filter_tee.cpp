@@ -185,13 +185,14 @@ int filter_tee_header(struct filter *chain)
 	bool mark_end = chain->next && chain->next->next;
 	struct tee_errors failed = tee_header_streams(stdin, to_c, to_h, headername, mark_end);
 	bool quiet_failure = false;
-	if (to_h) {
+	if (to_h)
 		quiet_failure = finish_stream(to_h, headername, failed.header);
-		if (!filter_wait_chain(chain->next, true))
-			_exit(1);
-	}
+	/* The scanner's stream is ended whole whatever became of the header's,
+	 * so that its stages have nothing to add to the one message. */
 	if (finish_stream(to_c, outfilename ? outfilename : "<stdout>", failed.scanner))
 		quiet_failure = true;
+	if (to_h && !filter_wait_chain(chain->next, true))
+		_exit(1);
 
 	/* Ended as a stage whose reader has gone ends, by SIGPIPE. */
 	if (quiet_failure) {

@@ -9,14 +9,15 @@ topic=m4_stage
 . "$(dirname "$0")/../lib/output_common.sh"
 start_work "$1" "$2"
 
-# bad_m4 PROGRAM EXPECTED-STDERR [--no-header]: the run fails with exactly
-# that on standard error (the program's own lines and one of vorn's), and
-# leaves neither the scanner nor the header behind.
+# bad_m4 PROGRAM EXPECTED-STDERR [--no-header | --full-skeleton]: the run
+# fails with exactly that on standard error (the program's own lines and one
+# of vorn's), and leaves neither the scanner nor the header behind.
 bad_m4() {
-	local program=$1 header=--header-file=h.h
+	local program=$1 header=--header-file=h.h skeleton='-S tiny.skl'
 	[ "${3:-}" != --no-header ] || header=
+	[ "${3:-}" != --full-skeleton ] || skeleton=
 	rm -f lex.yy.c h.h
-	M4=$program ./vorn -S tiny.skl $header spec.l >out.txt 2>err.txt
+	M4=$program ./vorn $skeleton $header spec.l >out.txt 2>err.txt
 	local rc=$?
 	[ "$rc" -eq 1 ] || fail "M4=$program: exit code $rc, expected 1"
 	printf '%s\n' "$2" >want.txt
@@ -35,6 +36,12 @@ bad_m4 true 'vorn: true did not process all of its input'
 printf '#!/bin/sh\n%s "$@" | head -c 2000\n' "$(command -v m4)" >short-m4
 chmod +x short-m4
 bad_m4 ./short-m4 'vorn: ./short-m4 did not process all of its input'
+# the same on the header stream only: the scanner's stream, long enough to
+# be cut too, still comes through whole, so its m4 has nothing to add
+printf '#!/bin/sh\ntee in.$$ | %s "$@" >out.$$\nif grep -q IN_HEADER in.$$; then head -c 300 out.$$; else cat out.$$; fi\nrm -f in.$$ out.$$\n' \
+	"$(command -v m4)" >short-header-m4
+chmod +x short-header-m4
+bad_m4 ./short-header-m4 'vorn: ./short-header-m4 did not process all of its input' --full-skeleton
 # an m4 that stops half-way through the stream (without a header, so that
 # its own message comes once)
 printf '#!/bin/sh\nhead -c 100 >/dev/null\necho m4 broke >&2\nexit 3\n' >broken-m4
