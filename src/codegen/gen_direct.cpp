@@ -107,6 +107,8 @@ void gen_direct_tables()
 	for (int ds = 1; ds <= lastdfa; ++ds) {
 		accept[ds] = direct_accepting(ds);
 		nul[ds] = direct_target(ds, 0);
+		if (trace && accept[ds])
+			fprintf(stderr, _("state # %d accepts: [%d]\n"), ds, accept[ds]);
 	}
 	gen_int_table("yy_accept", count, accept,
 		long_align ? get_int32_decl() : get_int16_decl());

@@ -26,13 +26,6 @@ namespace {
 
 constexpr int BYTES = 256;
 
-/* What the first jump needs besides the state blocks. */
-struct first_jump_stubs {
-	bool nul;      /* a start state's NUL: back to the NUL code */
-	bool jam;      /* a start state without a transition on a byte */
-	bool outside;  /* a byte beyond a 7-bit character set */
-};
-
 void indent_put_dec2(const char *fmt, int a, int b)
 {
 	do_indent();
@@ -58,24 +51,24 @@ int first_row_start()
 	return bol_needed ? 1 : 0;
 }
 
-void out_first_entry(int ds, int byte, first_jump_stubs *stubs)
+/* The default rule gives a start state a transition on every byte of the
+ * character set, so the first jump never jams. */
+void out_first_entry(int ds, int byte, bool *outside)
 {
 	int target = direct_byte_target(ds, byte);
 	if (byte == 0) {
 		out_dec("YY_DIRECT_AT(yy_direct_first_nul_%d)", ds);
-		stubs->nul = true;
 	} else if (target == DIRECT_OUTSIDE) {
 		out("YY_DIRECT_AT(yy_direct_outside)");
-		stubs->outside = true;
+		*outside = true;
 	} else if (target == DIRECT_JAM) {
-		out_dec("YY_DIRECT_AT(yy_direct_first_jam_%d)", ds);
-		stubs->jam = true;
+		vornfatal(_("a start state without a transition on a byte"));
 	} else {
 		out_dec("YY_DIRECT_AT(yy_direct_%d)", target);
 	}
 }
 
-void gen_first_table(first_jump_stubs *stubs)
+void gen_first_table(bool *outside)
 {
 	indent_put_dec("__extension__ static const int yy_direct_first[%d][256] =", first_rows());
 	indent_up();
@@ -88,7 +81,7 @@ void gen_first_table(first_jump_stubs *stubs)
 		for (int byte = 0; byte < BYTES; ++byte) {
 			if (byte % 4 == 0)
 				do_indent();
-			out_first_entry(ds, byte, stubs);
+			out_first_entry(ds, byte, outside);
 			out(byte % 4 == 3 ? ",\n" : ", ");
 		}
 		indent_puts("},");
@@ -97,26 +90,17 @@ void gen_first_table(first_jump_stubs *stubs)
 	indent_down();
 }
 
-/* The first jump consumed the byte; the stubs give it back where the
- * match does not step on it. */
-void gen_first_stubs(const first_jump_stubs &stubs)
+/* The first jump consumed the byte; a NUL gives it back to the NUL code. */
+void gen_first_stubs(bool outside)
 {
 	for (int row = first_row_start(); row < first_rows(); ++row) {
 		int ds = first_row_state(row);
-		if (stubs.nul) {
-			out_dec("yy_direct_first_nul_%d:\n", ds);
-			indent_puts("--yy_cp;");
-			indent_put_dec("yy_current_state = %d;", ds);
-			indent_puts("goto yy_direct_nul;");
-		}
-		if (stubs.jam) {
-			out_dec("yy_direct_first_jam_%d:\n", ds);
-			indent_puts("--yy_cp;");
-			indent_put_dec("yy_act = %d;", direct_accepting(ds));
-			indent_puts("goto yy_direct_action;");
-		}
+		out_dec("yy_direct_first_nul_%d:\n", ds);
+		indent_puts("--yy_cp;");
+		indent_put_dec("yy_current_state = %d;", ds);
+		indent_puts("goto yy_direct_nul;");
 	}
-	if (stubs.outside) {
+	if (outside) {
 		outn("yy_direct_outside:");
 		indent_put_dec("yy_act = %d;", default_rule);
 		indent_puts("goto yy_direct_action;");
@@ -158,19 +142,19 @@ const char *const computed_gotos = "#if defined(__GNUC__) && ! defined(YY_NO_COM
 
 void gen_direct_first_jump()
 {
-	first_jump_stubs stubs{false, false, false};
+	bool outside = false;
 	outn(computed_gotos);
 	outn("#define YY_DIRECT_AT(label) \\");
 	outn("\tYY_CAST(int, YY_CAST(const char *, &&label) - YY_CAST(const char *, &&yy_direct_rescan))");
 	indent_puts("{");
-	gen_first_table(&stubs);
+	gen_first_table(&outside);
 	indent_puts(bol_needed
 		? "__extension__ ({ goto *YY_CAST(const void *, YY_CAST(const char *, &&yy_direct_rescan) +"
 		  " yy_direct_first[YY_CAST(unsigned int, YY_G(yy_start) + YY_AT_BOL())][YY_SC_TO_UI(*yy_cp++)]); });"
 		: "__extension__ ({ goto *YY_CAST(const void *, YY_CAST(const char *, &&yy_direct_rescan) +"
 		  " yy_direct_first[YY_CAST(unsigned int, YY_G(yy_start)) >> 1][YY_SC_TO_UI(*yy_cp++)]); });");
 	indent_puts("}");
-	gen_first_stubs(stubs);
+	gen_first_stubs(outside);
 	outn("#undef YY_DIRECT_AT");
 	outn("#endif");
 }
