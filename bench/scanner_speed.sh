@@ -19,7 +19,7 @@ mkdir -p "$work"
 cd "$work"
 
 # The vorn modes to compare, all on this one line.
-modes="-Cem -Cf -CF -C -Ce -Cm -Cfe -CFe -Ca -Cr"
+modes="-Cem -Cf -CF -C -Ce -Cm -Cfe -CFe -Ca -Cr --direct"
 
 # The input: C headers of this machine, repeated up to the wanted size. It
 # holds 8-bit characters, so every scanner is built with -8 (the 7-bit tables

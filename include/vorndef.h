@@ -736,6 +736,7 @@ void gen_direct_tables();
 int direct_table_entries();
 void gen_direct_match();
 void gen_direct_find_action();
+void gen_direct_bu_action();
 void gen_direct_previous_state();
 void gen_direct_NUL_trans();
 

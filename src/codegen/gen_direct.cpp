@@ -16,17 +16,21 @@
 //        (gen_direct_dispatch.cpp), then the shared code and the blocks;
 //   10.0 the action of yy_current_state, reached by backing up (action 0
 //        restores the recorded state) and at the end of the input;
+//   13.0 the back-up case (action 0);
 //   15.0 yy_get_previous_state, 17.0 yy_try_NUL_trans.
 //
-// note [direct refill]: direct code keeps no table to recompute a state
-// from the text, so after a refill it matches the unfinished token again
-// from its start instead of resuming in the middle; that also records the
-// back-up point again in the moved buffer.  yy_get_previous_state returns
-// state 0 to ask for this, and the jump at yy_match and the action lookup
-// both send state 0 to yy_direct_rescan.  Once the source has reported its
-// end (YY_BUFFER_EOF_PENDING), or when the buffer cannot be refilled, the
-// end of the buffer ends the match as it stands instead of asking the
-// end-of-buffer case for more.
+// note [direct refill]: at the end of the buffer the direct code leaves its
+// state in yy_resume_state and asks the end-of-buffer case for more text;
+// yy_get_previous_state hands that state back once the buffer is refilled
+// (the text before the scan position is the same, only moved), and the
+// match goes on at the jump to yy_match, so a long token read in small
+// pieces costs linear time.  Only the back-up point does not survive the
+// move: it is cleared, and the back-up case, finding it clear, matches the
+// token again from yy_bp (yy_direct_rescan), which records it anew.  That
+// happens only for a match that backs up after a refill.  Once the source
+// has reported its end (YY_BUFFER_EOF_PENDING), or when the buffer cannot
+// be refilled, the end of the buffer ends the match as it stands instead
+// of asking for more.
 //
 // NUL needs care: it is both a byte of the input and the end-of-buffer
 // mark.  Every block sends it to yy_direct_nul, which tells the two apart
@@ -38,7 +42,8 @@
 
 namespace {
 
-/* See note [direct refill]. */
+/* A new match of the token from its start: after a refill took the back-up
+ * point (note [direct refill]), and for a state the code has no block for. */
 void gen_rescan()
 {
 	outn("yy_direct_rescan:");
@@ -61,6 +66,7 @@ void gen_end_of_buffer()
 	indent_puts("goto yy_direct_action;");
 	indent_puts("}");
 	indent_down();
+	indent_puts("YY_G(yy_resume_state) = yy_current_state;");
 	indent_puts("++yy_cp;");
 	indent_puts("yy_act = YY_END_OF_BUFFER;");
 	indent_puts("goto yy_direct_action;");
@@ -140,17 +146,37 @@ void gen_direct_match()
 
 void gen_direct_find_action()
 {
-	indent_puts("if ( yy_current_state == 0 )");
-	indent_up();
-	indent_puts("goto yy_direct_rescan;");
-	indent_down();
 	indent_puts("yy_act = yy_accept[yy_current_state];");
 	outn("yy_direct_action:");
 }
 
+/* See note [direct refill]. */
+void gen_direct_bu_action()
+{
+	if (num_backing_up == 0)
+		return;
+	set_indent(3);
+	indent_puts("case 0: /* must back up */");
+	indent_puts("/* undo the effects of YY_DO_BEFORE_ACTION */");
+	indent_puts("*yy_cp = YY_G(yy_hold_char);");
+	indent_puts("if ( ! YY_G(yy_last_accepting_cpos) )");
+	indent_up();
+	indent_puts("goto yy_direct_rescan;	/* a refill took the back-up point */");
+	indent_down();
+	indent_puts("yy_cp = YY_G(yy_last_accepting_cpos);");
+	indent_puts("yy_current_state = YY_G(yy_last_accepting_state);");
+	indent_puts("goto yy_find_action;");
+	outc('\n');
+	set_indent(0);
+}
+
+/* See note [direct refill]; the skeleton's loop then has nothing to do. */
 void gen_direct_previous_state()
 {
-	indent_puts("yy_current_state = 0;	/* the token is matched again from its start */");
+	indent_puts("yy_cp = YY_G(yy_c_buf_p);");
+	indent_puts("yy_current_state = YY_G(yy_resume_state);");
+	if (num_backing_up > 0)
+		indent_puts("YY_G(yy_last_accepting_cpos) = YY_NULLPTR;");
 }
 
 void gen_direct_NUL_trans()

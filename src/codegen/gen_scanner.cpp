@@ -163,7 +163,10 @@ void gen_debug_trace()
 void gen_action_switch()
 {
 	set_indent(3);
-	gen_bu_action();
+	if (direct)
+		gen_direct_bu_action();
+	else
+		gen_bu_action();
 	out(&action_array[action_offset]);
 	line_directive_out(stdout, 0);
 
