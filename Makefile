@@ -18,20 +18,22 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 SANBUILD ?= $(BUILD)-sanitize
+SCANNER_ONLY_TESTS = install_package|autotools|manual|warnings|reject_asan|tables_file_damage|interactive_source|scanner_fatal_errors|header_standalone|prefixed_scanners|examples
 
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@echo "== end-to-end tests against vorn built with ASan and UBSan"
 	cmake -S . -B $(SANBUILD) -G Ninja -DVORN_SANITIZE=ON
 	cmake --build $(SANBUILD) -j $(JOBS) --target vorn vorn_runtime
-	@# The cases only generate here and must match the plain build's output
-	@# (their scanners were compiled and run above); warnings.sh compiles
-	@# what the cases generate, and install_package, autotools and manual test the
-	@# installed package, not the generator.
+	@# The cases and large_specs only generate here and must match the plain
+	@# build's output (their scanners were compiled and run above).  Left
+	@# out: the tests of what the generated scanners and headers do when
+	@# compiled (which vorn's own build does not change) and of the
+	@# installed package.
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	VORN_E2E_REFERENCE=$(abspath $(BUILD))/vorn \
 		ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS) -R '^e2e[.]' \
-		-E '^e2e[.](install_package|autotools|manual|warnings)$$'
+		-E '^e2e[.]($(SCANNER_ONLY_TESTS))$$'
 
 # The demo needs only the generator itself.
 demo: deps $(BUILD)/build.ninja

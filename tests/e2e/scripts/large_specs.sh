@@ -65,6 +65,14 @@ check() {
 		if ! "$vorn" $mode -o "$exe.c" "$spec" 2>"$exe.err"; then
 			fail "$name $mode: vorn failed: $(head -5 "$exe.err")"; continue
 		fi
+		# Against a reference build (the sanitizer run) only the
+		# generated text is compared; the plain run compiled it.
+		if [ -n "${VORN_E2E_REFERENCE:-}" ]; then
+			"$VORN_E2E_REFERENCE" $mode -o "$exe.ref.c" "$spec" 2>/dev/null
+			sed "s/$exe[.]ref[.]c/$exe.c/g" "$exe.ref.c" | cmp -s - "$exe.c" ||
+				fail "$name $mode: differs from the reference vorn's"
+			rm -f "$exe.c" "$exe.ref.c"; continue
+		fi
 		if ! gcc -O0 -o "$exe" "$exe.c" 2>>"$exe.err"; then
 			fail "$name $mode: compile failed: $(head -5 "$exe.err")"; continue
 		fi
