@@ -99,6 +99,9 @@ void finish_rule(int mach, int variable_trail_rule, int headcnt, int trailcnt,
 		rule_has_nl[num_rules] = true;
 
 	add_action_dec("case %d:\n", num_rules);
+	/* Direct code may enter the action here, past the switch. */
+	if (direct)
+		add_action_dec("YY_DIRECT_RULE_%d\n", num_rules);
 	if (rule_has_nl[num_rules])
 		add_action_dec("/* rule %d can match eol */\n", num_rules);
 

@@ -9,11 +9,13 @@
 //
 //   4.0  yy_accept (a state's accepting number: for backing up and for the
 //        end of the input), yy_NUL_trans (a state's target on a NUL that is
-//        a character of the input) and yy_direct_sets, the byte sets the
-//        blocks test (gen_direct_sets.cpp);
+//        a character of the input), yy_direct_sets, the byte sets the
+//        blocks test (gen_direct_sets.cpp), and the YY_DIRECT_RULE_N
+//        labels of the rules' entries (gen_direct_rules.cpp);
 //   9.0  the jump into the first block of the token, the start state,
 //        "yy_match:" and the jump to the block of yy_current_state
-//        (gen_direct_dispatch.cpp), then the shared code and the blocks;
+//        (gen_direct_dispatch.cpp), the rules' entries, then the shared
+//        code and the blocks;
 //   10.0 the action of yy_current_state, reached by backing up (action 0
 //        restores the recorded state) and at the end of the input;
 //   13.0 the back-up case (action 0);
@@ -124,6 +126,8 @@ void gen_direct_tables()
 
 	plan_direct_states();
 	gen_direct_set_table();
+	plan_direct_rule_entries();
+	gen_direct_rule_macros();
 }
 
 int direct_table_entries()
@@ -137,6 +141,7 @@ void gen_direct_match()
 	gen_start_state();
 	outn("yy_match:");
 	gen_direct_state_jump();
+	gen_direct_rule_entries();
 	gen_rescan();
 	gen_nul();
 	for (int ds = 1; ds <= lastdfa; ++ds)

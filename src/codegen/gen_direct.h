@@ -48,6 +48,8 @@ struct direct_state_plan {
 	bool use_switch;
 	std::vector<direct_group> groups;  /* tested in order */
 	int fallback;             /* the target of every other byte but NUL */
+	bool jams;                /* some byte ends the match in the state */
+	bool outside;             /* some byte goes to the default rule alone */
 };
 void plan_direct_states();
 const direct_state_plan &direct_plan(int ds);
@@ -58,6 +60,15 @@ int direct_byte_target(int ds, int byte);
  * first byte from its start state, and to the block of yy_current_state. */
 void gen_direct_first_jump();
 void gen_direct_state_jump();
+
+/* The entries into the rules' actions that skip the action switch
+ * (gen_direct_rules.cpp); gen_direct_to_rule writes the way to a rule's
+ * action from a jam, through its entry where it has one. */
+void plan_direct_rule_entries();
+bool direct_rule_entry(int rule);
+void gen_direct_rule_macros();
+void gen_direct_rule_entries();
+void gen_direct_to_rule(int rule);
 
 /* The block of code of one state (gen_direct_state.cpp). */
 void gen_direct_state(int ds);

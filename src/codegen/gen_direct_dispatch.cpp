@@ -102,8 +102,7 @@ void gen_first_stubs(bool outside)
 	}
 	if (outside) {
 		outn("yy_direct_outside:");
-		indent_put_dec("yy_act = %d;", default_rule);
-		indent_puts("goto yy_direct_action;");
+		gen_direct_to_rule(default_rule);
 	}
 }
 

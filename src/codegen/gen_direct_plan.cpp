@@ -82,6 +82,12 @@ void plan_groups(int ds, direct_state_plan *plan)
 		plan->fallback = plan->groups.front().target;
 		plan->groups.erase(plan->groups.begin());
 	}
+	plan->jams = plan->fallback == DIRECT_JAM;
+	plan->outside = plan->fallback == DIRECT_OUTSIDE;
+	for (const direct_group &group : plan->groups) {
+		plan->jams |= group.target == DIRECT_JAM;
+		plan->outside |= group.target == DIRECT_OUTSIDE;
+	}
 	plan->use_switch = plan->groups.size() > MAX_TESTED_GROUPS;
 	if (!plan->use_switch)
 		for (direct_group &group : plan->groups)
@@ -92,6 +98,7 @@ direct_state_plan plan_state(int ds)
 {
 	direct_state_plan plan{};
 	plan.leaf = is_leaf(ds);
+	plan.jams = plan.leaf;
 	if (plan.leaf)
 		return plan;
 	plan_loop(ds, &plan);

@@ -6,9 +6,10 @@
 // (direct_records_backing_up), and then tests the byte.  A transition
 // consumes the byte and jumps to the target's block; a NUL goes to the
 // shared NUL code with the state in yy_current_state; any byte without a
-// transition ends the match before it (a jam).  A jam sets yy_act to the
-// state's accepting number, which is 0 in a state that accepts nothing:
-// action 0 then backs up to the recorded point, as in the table modes.
+// transition ends the match before it (a jam).  A jam in a state that
+// accepts goes to its rule's action (gen_direct_rules.cpp); in a state that
+// accepts nothing it sets yy_act to 0, and action 0 backs up to the
+// recorded point, as in the table modes.
 // The loop never reads past the end of the buffer: it reads a byte only
 // when the bytes before it were in its set, and the NUL after the text is
 // outside every loop set.  It is unrolled because some compilers (clang)
@@ -22,16 +23,14 @@ constexpr int LOOP_UNROLL = 8;
 
 void gen_jam(int ds)
 {
-	indent_put_dec("yy_act = %d;", direct_accepting(ds));
-	indent_puts("goto yy_direct_action;");
+	gen_direct_to_rule(direct_accepting(ds));
 }
 
 /* See DIRECT_OUTSIDE in gen_direct_plan.cpp. */
 void gen_outside_byte()
 {
 	indent_puts("++yy_cp;");
-	indent_put_dec("yy_act = %d;", default_rule);
-	indent_puts("goto yy_direct_action;");
+	gen_direct_to_rule(default_rule);
 }
 
 void gen_step(int ds, int target)
