@@ -1,0 +1,67 @@
+// modes.cpp: the table modes and variants.
+#include "modes.h"
+
+#include <cstring>
+
+namespace difftest {
+
+const std::vector<Mode> &all_modes()
+{
+	static const std::vector<Mode> modes = {
+		{"default", "", false, 256},
+		{"-Cf", "-Cf", true, 256},
+		{"-CF", "-CF", true, 256},
+		{"-C", "-C", false, 256},
+		{"-Ce", "-Ce", false, 256},
+		{"-Cm", "-Cm", false, 256},
+		{"-Cfe", "-Cfe", true, 256},
+		{"-CFe", "-CFe", true, 256},
+		{"-Ca", "-Ca", false, 256},
+		{"-Cr", "-Cr", false, 256},
+		{"-B", "-B", false, 256},
+		{"-I", "-I", false, 256},
+		{"-7", "-7", false, 128},
+	};
+	return modes;
+}
+
+const std::vector<Variant> &all_variants()
+{
+	static const std::vector<Variant> variants = {
+		{"c", "", false, false},
+		{"reentrant", "-R", false, false},
+		{"cxx", "-+", true, true},
+	};
+	return variants;
+}
+
+const Mode *find_mode(const std::string &name)
+{
+	for (const Mode &m : all_modes())
+		if (name == m.name)
+			return &m;
+	return nullptr;
+}
+
+const Variant *find_variant(const std::string &name)
+{
+	for (const Variant &v : all_variants())
+		if (name == v.name)
+			return &v;
+	return nullptr;
+}
+
+const char *expected_refusal(const Mode &m, const Variant &v, const SpecTraits &t)
+{
+	if (m.full_tables && t.reject)
+		return "REJECT or variable trailing context with full tables";
+	if (m.full_tables && t.interactive)
+		return "an interactive scanner with full tables";
+	if (v.refuses_fast && std::strstr(m.options, "-CF"))
+		return "-CF with -+";
+	if (m.csize == 128 && t.eight_bit)
+		return "an 8-bit character in a 7-bit scanner";
+	return nullptr;
+}
+
+} // namespace difftest
