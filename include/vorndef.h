@@ -143,7 +143,8 @@ void *yy_vorn_xmalloc(int size);
 
 extern int C_plus_plus, reentrant, bison_bridge_lval, bison_bridge_lloc;
 extern int interactive;          /* -1 unset, 0 batch, 1 interactive */
-extern int csize;                /* -1 unset, else 128 or 256 */
+extern int csize;                /* -1 unset, else 256: the tables cover every byte */
+extern int seven_bit;            /* -7: patterns name and match only bytes below 128 */
 extern int useecs, usemecs, fulltbl, fullspd, long_align, use_read;
 extern int direct;               /* --direct: the DFA written as code, no tables */
 extern int gen_line_dirs, lex_compat, posix_compat, do_yylineno;
@@ -320,8 +321,9 @@ void show_class_range();
 /* Grammar actions: start conditions, rule bookkeeping, default rule. */
 void end_definitions();
 void begin_rule();
-void finish_plain_rule(int mach);
-void finish_bol_rule(int mach);
+/* A rule line's body, from the grammar to the newline that ends it. */
+enum { RULE_LINE_PLAIN, RULE_LINE_BOL, RULE_LINE_DONE };
+void finish_rule_line(int kind);
 void eof_rule();
 void push_start_condition(const char *name);
 void declare_start_condition(const char *name);
@@ -384,6 +386,7 @@ void sf_init();
 int cclinit();
 void ccladd(int cclp, int ch);
 void cclnegate(int cclp);
+void negate_written_class(int cclp);
 int ccl_contains(int cclp, int ch);
 int ccl_set_diff(int a, int b);
 int ccl_set_union(int a, int b);
@@ -419,6 +422,7 @@ int otoi(const unsigned char str[]);
 int htoi(const unsigned char str[]);
 int myctoi(const char *str);
 void check_char(int c);
+int written_charset_size();
 char *readable_form(int c);
 int cclcmp(const void *a, const void *b);
 int intcmp(const void *a, const void *b);

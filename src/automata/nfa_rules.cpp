@@ -41,8 +41,9 @@ void add_trailing_give_back(int headcnt, int trailcnt)
 	char action_text[MAXLINE];
 
 	/* The line count already took in the newlines of the trailing
-	 * context; they are given back with it. */
-	if (do_yylineno) {
+	 * context, if it counts this rule's; they are given back with it.
+	 * (The newline of a "$" is not one the rule is known to match.) */
+	if (do_yylineno && rule_has_nl[num_rules]) {
 		if (headcnt > 0)
 			snprintf(action_text, sizeof action_text,
 				"{ char *yyl; for ( yyl = yy_bp + %d; yyl < yy_cp; ++yyl ) if ( *yyl == '\\n' ) --yylineno; }\n",

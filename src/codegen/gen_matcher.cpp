@@ -475,6 +475,9 @@ void gen_bu_action()
 	indent_puts("case 0: /* must back up */");
 	indent_puts("/* undo the effects of YY_DO_BEFORE_ACTION */");
 	indent_puts("*yy_cp = YY_G(yy_hold_char);");
+	/* The %array copy consumed the yymore offset; the match set up after
+	 * backing up needs it again. */
+	indent_puts("YY_RESTORE_YY_MORE_OFFSET");
 	if (fullspd || fulltbl) {
 		gen_back_up_rescan();
 		indent_puts("yy_cp = YY_G(yy_last_accepting_cpos) + 1;");

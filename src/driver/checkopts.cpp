@@ -55,7 +55,7 @@ static void resolve_unset_settings()
 {
 	bool full_tables = fulltbl || fullspd;
 	if (csize == -1)
-		csize = full_tables && !useecs ? 128 : 256;
+		csize = 256;
 	if (interactive == -1)
 		interactive = full_tables || direct ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 int C_plus_plus, reentrant, bison_bridge_lval, bison_bridge_lloc;
 int interactive = -1;
 int csize = -1;
+int seven_bit = 0;
 int useecs = 1, usemecs = 1, fulltbl, fullspd, long_align, use_read;
 int direct;
 int gen_line_dirs = 1, lex_compat, posix_compat, do_yylineno;
@@ -37,6 +38,7 @@ static void set_default_settings()
 {
 	C_plus_plus = reentrant = bison_bridge_lval = bison_bridge_lloc = 0;
 	interactive = csize = -1;
+	seven_bit = 0;
 	useecs = usemecs = 1;
 	fulltbl = fullspd = long_align = use_read = direct = 0;
 	gen_line_dirs = 1;
@@ -156,8 +158,8 @@ static void print_version()
 static void apply_option(int code, char *arg, bool *sawcmpflag)
 {
 	switch (code) {
-	case OPT_7BIT: csize = 128; break;
-	case OPT_8BIT: csize = 256; break;
+	case OPT_7BIT: csize = 256; seven_bit = 1; break;
+	case OPT_8BIT: csize = 256; seven_bit = 0; break;
 	case OPT_ALIGN: long_align = 1; break;
 	case OPT_NO_ALIGN: long_align = 0; break;
 	case OPT_ALWAYS_INTERACTIVE: m4_flag("M4_YY_ALWAYS_INTERACTIVE"); break;

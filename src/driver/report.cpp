@@ -55,7 +55,7 @@ static void write_option_letters()
 		{interactive == 1, "I"},
 		{gen_line_dirs == 0, "L"},
 		{trace != 0, "T"},
-		{true, csize == 128 ? "7" : "8"},
+		{true, seven_bit ? "7" : "8"},
 		{true, " -C"},
 		{long_align != 0, "a"},
 		{fulltbl != 0, "f"},

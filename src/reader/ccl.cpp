@@ -48,9 +48,8 @@ static int is_stored(int cclp, int ch)
 	return 0;
 }
 
-void ccladd(int cclp, int ch)
+static void store_member(int cclp, int ch)
 {
-	check_char(ch);
 	if (is_stored(cclp, ch))
 		return;
 
@@ -68,10 +67,26 @@ void ccladd(int cclp, int ch)
 	++ccllen[cclp];
 }
 
+void ccladd(int cclp, int ch)
+{
+	check_char(ch);
+	store_member(cclp, ch);
+}
+
 void cclnegate(int cclp)
 {
 	cclng[cclp] = 1;
 	ccl_has_nl[cclp] = !ccl_has_nl[cclp];
+}
+
+/* A negated class of a pattern.  The bytes a 7-bit scanner's patterns
+ * cannot name are stored in it, so that it leaves them out: they belong to
+ * the default rule alone. */
+void negate_written_class(int cclp)
+{
+	for (int ch = written_charset_size(); ch < csize; ++ch)
+		store_member(cclp, ch);
+	cclnegate(cclp);
 }
 
 int ccl_contains(int cclp, int ch)

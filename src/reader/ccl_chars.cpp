@@ -159,12 +159,18 @@ char *readable_form(int c)
 	return rform;
 }
 
+/* The characters a pattern can name: 128 in a 7-bit scanner. */
+int written_charset_size()
+{
+	return seven_bit ? 128 : csize;
+}
+
 void check_char(int c)
 {
 	if (c >= 256)
 		lerrsf(_("bad character '%s' detected in check_char()"),
 			readable_form(c));
-	if (c >= csize)
+	if (c >= written_charset_size())
 		lerrsf(_("scanner requires -8 flag to use the character %s"),
 			readable_form(c));
 }

@@ -7,7 +7,8 @@
  * actions are short; the work is done in parse_rules.cpp and
  * parse_pattern.cpp.  Reductions that need no lookahead happen before
  * the next token is read, which the reader relies on: a rule is finished
- * (its case label written) before the scanner copies its action, and the
+ * (its case label written) as soon as the newline token that ends its
+ * pattern is shifted, before the scanner copies its action, and the
  * option checks run before any text of the rules section is scanned.
  * The error productions report through parse_errors.cpp, once per bad
  * rule or line.
@@ -132,7 +133,7 @@ option_item
 
 rules_section
 	: rules_section sc_prefix rule_start rule_body '\n'
-		{ scon_stk_ptr = $2; }
+		{ finish_rule_line($4); scon_stk_ptr = $2; }
 	| rules_section sc_prefix '{' rules_section '}'
 		{ scon_stk_ptr = $2; }
 	| %empty
@@ -143,15 +144,18 @@ rule_start
 		{ begin_rule(); }
 	;
 
+/* A rule is finished by the newline token that ends its pattern: only
+ * then is it known whether its own action is "|".  (A pattern ending in
+ * "$" is complete before the blank after it is read.) */
 rule_body
 	: '^' rule_regex
-		{ pat = $2; finish_bol_rule(pat); }
+		{ pat = $2; $$ = RULE_LINE_BOL; }
 	| rule_regex
-		{ pat = $1; finish_plain_rule(pat); }
+		{ pat = $1; $$ = RULE_LINE_PLAIN; }
 	| TOK_EOF_RULE
-		{ eof_rule(); }
+		{ eof_rule(); $$ = RULE_LINE_DONE; }
 	| error
-		{ report_bad_rule(); }
+		{ report_bad_rule(); $$ = RULE_LINE_DONE; }
 	;
 
 sc_mark
@@ -265,7 +269,7 @@ bracket_class
 	: '[' class_items ']'
 		{ $$ = $2; }
 	| '[' '^' class_items ']'
-		{ cclnegate($3); $$ = $3; }
+		{ negate_written_class($3); $$ = $3; }
 	;
 
 class_items

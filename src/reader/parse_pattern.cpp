@@ -143,11 +143,11 @@ static void make_dot_classes()
 {
 	ccldot = cclinit();
 	ccladd(ccldot, '\n');
-	cclnegate(ccldot);
+	negate_written_class(ccldot);
 	split_ecs_by_class(ccldot);
 
 	cclany = cclinit();
-	cclnegate(cclany);
+	negate_written_class(cclany);
 	split_ecs_by_class(cclany);
 
 	madeany = 1;
@@ -276,7 +276,7 @@ void add_class_expression(int token)
 			return;
 		}
 	}
-	for (int c = 0; c < csize; ++c)
+	for (int c = 0; c < written_charset_size(); ++c)
 		if (passes_class_test(token, c))
 			ccladd(currccl, c);
 }

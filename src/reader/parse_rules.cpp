@@ -67,18 +67,17 @@ static void attach_rule(int *start_states, int mach)
 			start_states[sc] = mkbranch(start_states[sc], mach);
 }
 
-void finish_plain_rule(int mach)
+void finish_rule_line(int kind)
 {
-	finish_rule(mach, variable_trail_rule, headcnt, trailcnt,
+	if (kind == RULE_LINE_DONE)
+		return;
+	finish_rule(pat, variable_trail_rule, headcnt, trailcnt,
 		previous_continued_action);
-	attach_rule(scset, mach);
-}
-
-void finish_bol_rule(int mach)
-{
-	finish_rule(mach, variable_trail_rule, headcnt, trailcnt,
-		previous_continued_action);
-	attach_rule(scbol, mach);
+	if (kind == RULE_LINE_PLAIN) {
+		attach_rule(scset, pat);
+		return;
+	}
+	attach_rule(scbol, pat);
 	if (!bol_needed) {
 		bol_needed = 1;
 		if (performance_report > 1)
@@ -176,6 +175,11 @@ void add_default_rule()
 	int def_rule = mkstate(-cclp);
 
 	default_rule = num_rules;
+	/* Its class holds the newline: the line count takes in the newlines
+	 * it matches, as for any rule. */
+	rule_has_nl[num_rules] = ccl_has_nl[cclp];
+	/* It brings its own action, even to a last rule whose action is "|". */
+	continued_action = 0;
 	finish_rule(def_rule, 0, 0, 0, 0);
 
 	for (int sc = 1; sc <= lastsc; ++sc)

@@ -98,8 +98,15 @@ void set_tables_verify(int sense)
 		tablesext = 1;
 }
 
-void set_7bit(int sense) { csize = sense ? 128 : 256; }
-void set_8bit(int sense) { csize = sense ? 256 : 128; }
+/* A 7-bit scanner still has tables for every byte: a byte above 127 is one
+ * that no rule but the default rule matches. */
+void set_7bit(int sense)
+{
+	csize = 256;
+	seven_bit = sense;
+}
+
+void set_8bit(int sense) { set_7bit(!sense); }
 void set_align(int sense) { long_align = sense; }
 void set_array(int sense) { yytext_is_array = sense; }
 void set_pointer(int sense) { yytext_is_array = !sense; }

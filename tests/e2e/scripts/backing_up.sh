@@ -17,18 +17,18 @@ printf '%%%%\nabc\n' >abc.l
 
 entry() {
 	printf '%s\n' "State #$1 is non-accepting -" ' associated rule line numbers:' \
-		"$(printf '\t2')" ' out-transitions: [ c ]' " jam-transitions: EOF [ \\000-b  d-$2 ]" ''
+		"$(printf '\t2')" ' out-transitions: [ c ]' ' jam-transitions: EOF [ \000-b  d-\377 ]' ''
 }
 
 for mode in -Cf "" -CF; do
 	case $mode in
-	-Cf) state=6 top='\177' summary='1 backing up (non-accepting) states.' ;;
-	-CF) state=5 top='\177' summary='1 backing up (non-accepting) states.' ;;
-	*) state=6 top='\377' summary='Compressed tables always back up.' ;;
+	-Cf) state=6 summary='1 backing up (non-accepting) states.' ;;
+	-CF) state=5 summary='1 backing up (non-accepting) states.' ;;
+	*) state=6 summary='Compressed tables always back up.' ;;
 	esac
 	rm -f lex.backup
 	"$vorn" -b $mode abc.l >out.txt 2>err.txt || fail "-b $mode: vorn failed: $(cat err.txt)"
-	{ entry "$state" "$top"; printf '%s\n' "$summary"; } >want.txt
+	{ entry "$state"; printf '%s\n' "$summary"; } >want.txt
 	cmp -s lex.backup want.txt || fail "-b $mode: lex.backup differs:$(diff want.txt lex.backup)"
 done
 

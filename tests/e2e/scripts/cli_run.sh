@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# How a run ends: unmatched-rule warnings and -w, the -s warning, syntax
-# errors removing the output file, the -v report after a failed run, the
-# closing line of lex.backup, and a failing filter process failing the
-# run and removing the output file.
+# How a run ends: unmatched-rule warnings and -w, the -s warning, the line
+# of a rule after a "|" action, syntax errors removing the output file, the
+# -v report after a failed run, the closing line of lex.backup, and a failing
+# filter process failing the run and removing the output file.
 set -u
 vorn=$1
 work=$2
@@ -41,6 +41,19 @@ rc=$?
 [ "$rc" -eq 0 ] || fail "-s reject.l: exit code $rc"
 ! grep -q 'default rule can be matched' err.txt || fail "-s reject.l: warned despite REJECT"
 rm -f lex.yy.c
+
+# ---- a rule after a "|" rule keeps its own line, whatever its pattern ends with
+# (the "$" is taken before the blank that ends the pattern is read)
+printf '%%%%\nab |\ncd$ ;\n' >continued.l
+"$vorn" -d -o continued.c continued.l >out.txt 2>err.txt || fail "continued.l: $(cat err.txt)"
+grep -qx "continued.l:3: warning, trailing context made variable due to preceding '|' action" err.txt ||
+	fail "continued.l: stderr was: $(cat err.txt)"
+grep -qx 'continued.l:3: warning, dangerous trailing context' err.txt ||
+	fail "continued.l: the warning names the wrong line: $(cat err.txt)"
+lines=$(sed -n '/yy_rule_linenum\[3\]/,/}/p' continued.c | tr -d ' \n')
+[ "$lines" = "staticyyconstvorn_int16_tyy_rule_linenum[3]={0,2,3};" ] ||
+	fail "continued.l: rule lines $lines"
+rm -f continued.c
 
 # ---- syntax errors after the definitions section ---------------------------
 printf '%%%%\n{nope}    ;\n{nada}    ;\n' >bad.l

@@ -25,9 +25,10 @@
 #   1, 2, 5 and 6 default to templates (4 uses); 4 templates with the jam
 #   state; 11 base-def entries; 2*11 + 2*13 + 256 + 4 = 308 entries.
 #
-# The same with -f or -Cf (7-bit, no classes: 128 columns): the start states have
-# 128 transitions each, 2 unique and 126 copied; 128+128+1+1 = 258 pairs,
-# 6/252; 7 * 128 = 896 table entries.
+# The same with -f or -Cf (8-bit, no classes: 256 columns): the start states have
+# 256 transitions each, 2 unique and 254 copied; 256+256+1+1 = 514 pairs,
+# 6/508; 7 * 256 = 1792 table entries.  A 7-bit scanner (-7) has the same
+# tables, since it too must take every byte: only the option line differs.
 set -u
 vorn=$1
 work=$2
@@ -72,7 +73,7 @@ expect_report "abc -v" -v abc.l
 
 cat >want.txt <<'EOF'
 vorn version 2.5.37 usage statistics:
-  scanner options: -vB7 -Cfr
+  scanner options: -vB8 -Cfr
   11/2000 NFA states
   7/1000 DFA states (11 words)
   1 rules
@@ -80,16 +81,18 @@ vorn version 2.5.37 usage statistics:
   1/40 start conditions
   7 epsilon states, 3 double epsilon states
   1/100 character classes needed 0/500 words of storage, 0 reused
-  258 state/nextstate pairs created
-  6/252 unique/duplicate transitions
-  896 table entries
+  514 state/nextstate pairs created
+  6/508 unique/duplicate transitions
+  1792 table entries
   0 (0 saved) hash collisions, 2 DFAs equal
   0 sets of reallocations needed
-  896 total table entries needed
+  1792 total table entries needed
 EOF
 expect_report "abc -v -f" -v -f abc.l
-sed -e 's/-vB7 -Cfr$/-vB7 -Cf/' want.txt >want_cf.txt && mv want_cf.txt want.txt
+sed -e 's/-vB8 -Cfr$/-vB8 -Cf/' want.txt >want_cf.txt && mv want_cf.txt want.txt
 expect_report "abc -v -Cf" -v -Cf abc.l
+sed -e 's/-vB8 -Cf$/-vB7 -Cf/' want.txt >want_cf.txt && mv want_cf.txt want.txt
+expect_report "abc -v -7 -Cf" -v -7 -Cf abc.l
 
 # With --direct the DFA is that of the default mode (classes, but no
 # meta-classes); the scanner's tables are yy_accept and yy_NUL_trans, 8
