@@ -4,7 +4,7 @@ PREFIX  ?= /usr/local
 DESTDIR ?=
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build check demo install install-lex-names bench clean
+.PHONY: all deps build check demo install install-lex-names bench fuzz clean
 
 all: build
 
@@ -46,6 +46,14 @@ install: build
 # The POSIX names lex and libl.a (off in a plain install).
 install-lex-names: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX) --component lex-names
+
+# The differential tester, long, by hand: SEEDS random specifications from
+# seed FIRST_SEED on, each in every mode and variant (see tests/difftest).
+SEEDS      ?= 1000
+FIRST_SEED ?= 1000
+fuzz: build
+	$(BUILD)/tests/difftest/vorn_difftest --vorn $(BUILD)/vorn --include include \
+		--seeds $(FIRST_SEED)-$(shell echo $$(($(FIRST_SEED) + $(SEEDS) - 1))) -j $(JOBS)
 
 bench: build
 	@bash bench/run.sh $(BUILD)/vorn

@@ -241,6 +241,9 @@ int bar_action_found()
 		return NO_TOKEN;
 	}
 	continued_action = 1;
+	/* The pattern has ended, as with any action: a "}" closing a scope
+	 * on the next line is no pattern to end. */
+	in_rule = 0;
 	++linenum;
 	return '\n';
 }

@@ -83,6 +83,20 @@ std::vector<Cell> all_cells()
 	return cells;
 }
 
+std::vector<Cell> rotated_cells(const std::vector<Cell> &cells, uint64_t seed, int per_variant)
+{
+	std::vector<Cell> kept;
+	const Variant *first = &all_variants().front();
+	size_t modes = all_modes().size();
+	for (const Cell &c : cells) {
+		size_t index = static_cast<size_t>(c.mode - &all_modes().front());
+		size_t turn = (index + modes - (seed * static_cast<uint64_t>(per_variant)) % modes) % modes;
+		if (c.variant == first || turn < static_cast<size_t>(per_variant))
+			kept.push_back(c);
+	}
+	return kept;
+}
+
 CheckResult check_spec(const Toolchain &tc, const Spec &spec, const std::vector<TestInput> &inputs,
 	const std::vector<Cell> &cells, const std::string &dir, bool stop_early)
 {

@@ -2,6 +2,7 @@
 #ifndef DIFFTEST_CHECK_H
 #define DIFFTEST_CHECK_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,13 @@ struct CheckResult {
 	std::vector<Failure> failures;
 };
 
-/* The cells a run covers: every mode in every variant, less those asked
- * away. */
+/* Every mode in every variant. */
 std::vector<Cell> all_cells();
+
+/* A cheaper share of `cells' for one seed: every cell of the first
+ * variant (plain C), and `per_variant' modes of each other variant, taken
+ * in turn through the mode list, so that consecutive seeds cover them all. */
+std::vector<Cell> rotated_cells(const std::vector<Cell> &cells, uint64_t seed, int per_variant);
 
 /* Builds and runs the specification in `dir' (which it fills) for every
  * cell, on every input, and compares with the model.  With stop_early it

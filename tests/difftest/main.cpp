@@ -31,6 +31,7 @@ struct Options {
 	int jobs = 2;
 	int inputs = 8;
 	int shrink_limit = 400;
+	int rotate = 0; /* 0: every cell for every seed */
 	bool keep = false;
 	bool shrink = true;
 	std::string work;
@@ -42,7 +43,7 @@ struct Options {
 	fprintf(stderr, "vorn_difftest: %s\n"
 		"usage: vorn_difftest --vorn PATH --include DIR [--seeds A-B | --seed N]... [-j N]\n"
 		"       [--inputs N] [--modes M,M] [--variants V,V] [--work DIR] [--keep]\n"
-		"       [--no-sanitize] [--no-shrink] [--shrink-limit N] [--cc CC] [--cxx CXX]\n", msg);
+		"       [--rotate N] [--no-sanitize] [--no-shrink] [--shrink-limit N] [--cc CC] [--cxx CXX]\n", msg);
 	exit(2);
 }
 
@@ -109,6 +110,7 @@ Options parse(int argc, char **argv)
 		else if (a == "--no-sanitize") o.tc.sanitize = false;
 		else if (a == "--no-shrink") o.shrink = false;
 		else if (a == "--shrink-limit") o.shrink_limit = atoi(value().c_str());
+		else if (a == "--rotate") o.rotate = std::max(1, atoi(value().c_str()));
 		else usage(("unknown argument " + a).c_str());
 	}
 	if (o.tc.vorn.empty() || o.tc.include_dir.empty())
@@ -152,7 +154,8 @@ std::string check_seed(const Options &o, uint64_t seed, Tally &tally, bool &fail
 	std::string dir = o.work + "/seed" + std::to_string(seed);
 	run_command("rm -rf '" + dir + "' && mkdir -p '" + dir + "'");
 
-	CheckResult res = check_spec(o.tc, spec, inputs, o.cells, dir, false);
+	std::vector<Cell> cells = o.rotate ? rotated_cells(o.cells, seed, o.rotate) : o.cells;
+	CheckResult res = check_spec(o.tc, spec, inputs, cells, dir, false);
 	tally.add(res.tally);
 	std::string report;
 	if (!res.failures.empty()) {

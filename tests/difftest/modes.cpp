@@ -21,6 +21,7 @@ const std::vector<Mode> &all_modes()
 		{"-B", "-B", false, 256},
 		{"-I", "-I", false, 256},
 		{"-7", "-7", false, 128},
+		{"--direct", "--direct", true, 256},
 	};
 	return modes;
 }
@@ -53,10 +54,10 @@ const Variant *find_variant(const std::string &name)
 
 const char *expected_refusal(const Mode &m, const Variant &v, const SpecTraits &t)
 {
-	if (m.full_tables && t.reject)
-		return "REJECT or variable trailing context with full tables";
-	if (m.full_tables && t.interactive)
-		return "an interactive scanner with full tables";
+	if (m.reads_ahead && t.reject)
+		return "REJECT or variable trailing context where the scanner reads ahead";
+	if (m.reads_ahead && t.interactive)
+		return "an interactive scanner where the scanner reads ahead";
 	if (v.refuses_fast && std::strstr(m.options, "-CF"))
 		return "-CF with -+";
 	if (m.csize == 128 && t.eight_bit)

@@ -10,8 +10,9 @@ namespace difftest {
 struct Mode {
 	const char *name;    /* as printed; "default" for no option */
 	const char *options; /* vorn options, blank separated */
-	bool full_tables;    /* refuses REJECT, trailing context found at run
-	                        time and interactive scanners */
+	bool reads_ahead;    /* full tables and direct code: refuse REJECT,
+	                        trailing context found at run time and
+	                        interactive scanners */
 	int csize;           /* 128 for a 7-bit scanner */
 };
 

@@ -74,11 +74,13 @@ Nfa::Fragment Nfa::build(const Node &n, const Defs &defs, int csize)
 	};
 	switch (n.kind) {
 	case NodeKind::Byte: return one(n.byte);
-	case NodeKind::Dot: {
+	case NodeKind::Dot:
+	case NodeKind::DotAll: {
 		ByteSet set;
 		for (int c = 0; c < csize; ++c)
 			set.set(c);
-		set.reset('\n');
+		if (n.kind == NodeKind::Dot)
+			set.reset('\n');
 		return build_set(set);
 	}
 	case NodeKind::Class: return build_set(class_members(n.cls, csize));

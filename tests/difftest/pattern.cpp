@@ -155,6 +155,7 @@ std::string render_pattern(const Node &n, const Defs &defs)
 	switch (n.kind) {
 	case NodeKind::Byte: return render_byte(n.byte, n.spelling);
 	case NodeKind::Dot: return ".";
+	case NodeKind::DotAll: return "(?s:.)";
 	case NodeKind::Quoted: return render_quoted(n.text);
 	case NodeKind::Class: {
 		std::string s = render_bracket(n.cls.first);
@@ -194,6 +195,7 @@ std::optional<int> fixed_length(const Node &n, const Defs &defs)
 	switch (n.kind) {
 	case NodeKind::Byte:
 	case NodeKind::Dot:
+	case NodeKind::DotAll:
 	case NodeKind::Class: return 1;
 	case NodeKind::Quoted: return static_cast<int>(n.text.size());
 	case NodeKind::Ref: return fixed_length(defs[n.ref].pattern, defs);
@@ -220,18 +222,20 @@ std::string sample_pattern(const Node &n, const Defs &defs, Rng &rng, const Samp
 	};
 	auto repeat = [&](const Node &k, int count) {
 		std::string s;
-		for (int i = 0; i < count; ++i)
+		for (int i = 0; i < count && s.size() < ctx.limit; ++i)
 			s += sample_pattern(k, defs, rng, ctx);
 		return s;
 	};
 	switch (n.kind) {
 	case NodeKind::Byte: return std::string(1, static_cast<char>(n.byte));
 	case NodeKind::Quoted: return n.text;
-	case NodeKind::Dot: {
+	case NodeKind::Dot:
+	case NodeKind::DotAll: {
 		ByteSet set;
 		for (int c = 0; c < ctx.csize; ++c)
 			set.set(c);
-		set.reset('\n');
+		if (n.kind == NodeKind::Dot)
+			set.reset('\n');
 		return std::string(1, static_cast<char>(pick_member(set, rng, ctx.alphabet)));
 	}
 	case NodeKind::Class:

@@ -36,6 +36,7 @@ enum class NodeKind {
 	Byte,   /* one character */
 	Class,  /* a class term */
 	Dot,    /* any character but newline */
+	DotAll, /* (?s:.), any character */
 	Quoted, /* "text" */
 	Seq,
 	Alt,
@@ -81,6 +82,7 @@ struct SampleContext {
 	int csize = 256;
 	std::vector<unsigned char> alphabet;
 	int long_tokens = 0;
+	size_t limit = 20000; /* closures stop growing beyond this length */
 };
 
 /* Some text the pattern matches (possibly empty if it allows that). */

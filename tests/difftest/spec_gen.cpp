@@ -81,7 +81,7 @@ struct Gen {
 					n.cls.more.push_back({rng.percent(50) ? '-' : '+', bracket()});
 			} while (class_members(n.cls, 256).none());
 		} else if (k < 82) {
-			n.kind = NodeKind::Dot;
+			n.kind = rng.percent(80) ? NodeKind::Dot : NodeKind::DotAll;
 		} else if (k < 92 || spec.defs.empty()) {
 			n.kind = NodeKind::Quoted;
 			int len = rng.between(1, 3);
@@ -292,7 +292,7 @@ std::string input_text(const Spec &spec, Rng &rng, const SampleContext &ctx, siz
 		if (!r.eof)
 			rules.push_back(&r);
 	std::string text;
-	while (text.size() < target) {
+	while (text.size() < target && text.size() < ctx.limit) {
 		int k = rng.below(100);
 		if (k < 60 && !rules.empty()) {
 			const Rule &r = *rng.pick(rules);

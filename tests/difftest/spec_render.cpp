@@ -47,6 +47,8 @@ static void dt_char(int c)
 		fputs("{EOF}", stdout);
 		return;
 	}
+	putchar('{');
+	dt_text(&ch, 1);
 	putchar('}');
 }
 #ifdef YY_TYPEDEF_YY_SCANNER_T
@@ -249,7 +251,10 @@ std::string definitions(const Spec &spec, const RunConfig &defaults)
 	s += "static int dt_buf_size = " + std::to_string(defaults.buf_size) + ";\n";
 	s += "static int dt_read_size = " + std::to_string(defaults.read_size) + ";\n";
 	s += "#define YY_BUF_SIZE dt_buf_size\n#define YY_READ_BUF_SIZE ((yy_size_t) dt_read_size)\n";
-	s += "#define DT_SOURCE " + std::to_string(static_cast<int>(defaults.source)) + "\n}\n";
+	s += "#define DT_SOURCE " + std::to_string(static_cast<int>(defaults.source)) + "\n";
+	if (spec.array)
+		s += "#define YYLMAX 65536 /* room for the longest tokens of the inputs */\n";
+	s += "}\n";
 	s += "%option noyywrap\n";
 	if (spec.yylineno)
 		s += "%option yylineno\n";

@@ -169,7 +169,8 @@ TEST(Vorninit, PlainSettings)
 				"--preproc=010", "--tables-verify", "--outfile=out.c"}),
 		  0);
 	EXPECT_EQ(performance_report, 2);
-	EXPECT_EQ(csize, 128);
+	EXPECT_EQ(csize, 256); /* the tables of a 7-bit scanner take every byte */
+	EXPECT_EQ(seven_bit, 1);
 	EXPECT_EQ(interactive, 0);
 	EXPECT_EQ(gen_line_dirs, 0);
 	EXPECT_EQ(nowarn, 1);
@@ -199,7 +200,7 @@ TEST(Vorninit, PlainSettings)
 	EXPECT_EQ(tablesverify, 1);
 	EXPECT_STREQ(outfilename, "out.c");
 	EXPECT_EQ(did_outfilename, 1);
-	printstats = backing_up_report = 0;
+	printstats = backing_up_report = seven_bit = 0;
 }
 
 TEST(Vorninit, LaterOptionsOverrideEarlierOnes)
@@ -208,12 +209,13 @@ TEST(Vorninit, LaterOptionsOverrideEarlierOnes)
 				"--noreentrant", "--noyywrap", "--yywrap", "-d", "--nodebug"}),
 		  0);
 	EXPECT_EQ(interactive, 0);
-	EXPECT_EQ(csize, 128);
+	EXPECT_EQ(seven_bit, 1);
 	EXPECT_EQ(nowarn, 0);
 	EXPECT_EQ(spprdflt, 0);
 	EXPECT_EQ(reentrant, 0);
 	EXPECT_EQ(do_yywrap, 1);
 	EXPECT_EQ(ddebug, 0);
+	seven_bit = 0;
 }
 
 TEST(Vorninit, OptionalFileArguments)

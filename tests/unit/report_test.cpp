@@ -29,6 +29,7 @@ void default_run()
 	interactive = 1;
 	gen_line_dirs = 1;
 	csize = 256;
+	seven_bit = 0;
 	long_align = fulltbl = fullspd = use_read = 0;
 	useecs = usemecs = 1;
 	did_outfilename = 0;
@@ -78,8 +79,9 @@ TEST(Statistics, OptionLine)
 		const char *expected;
 	} cases[] = {
 		{"defaults", [] {}, "  scanner options: -vI8 -Cem"},
-		{"-f", [] { fulltbl = use_read = 1; useecs = usemecs = 0; interactive = 0; csize = 128; },
-		 "  scanner options: -vB7 -Cfr"},
+		{"-f", [] { fulltbl = use_read = 1; useecs = usemecs = 0; interactive = 0; },
+		 "  scanner options: -vB8 -Cfr"},
+		{"-7", [] { seven_bit = 1; }, "  scanner options: -vI7 -Cem"},
 		{"-o and -P", [] { did_outfilename = 1; outfilename = out_c; prefix = prefix_foo; },
 		 "  scanner options: -vI8 -Cem -oout.c -Pfoo"},
 		{"unresolved csize", [] { csize = -1; }, "  scanner options: -vI8 -Cem"},

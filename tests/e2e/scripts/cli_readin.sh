@@ -76,7 +76,7 @@ check_error "vorn: %option yyclass only meaningful for C++ scanners" yyclass.l
 # ---- prologue definitions in the scanner -----------------------------------
 printf '%%%%\na    ;\n' >plain.l
 "$vorn" -7 plain.l 2>err.txt || fail "-7 failed: $(cat err.txt)"
-grep -qx 'typedef char YY_CHAR;' lex.yy.c || fail "-7: no 'typedef char YY_CHAR;'"
+grep -qx 'typedef unsigned char YY_CHAR;' lex.yy.c || fail "-7: no unsigned YY_CHAR (every byte reaches the tables)"
 rm -f lex.yy.c
 "$vorn" plain.l 2>err.txt || fail "plain.l failed: $(cat err.txt)"
 grep -qx 'typedef unsigned char YY_CHAR;' lex.yy.c || fail "default: no unsigned YY_CHAR"

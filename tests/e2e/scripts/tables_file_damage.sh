@@ -47,9 +47,12 @@ refused() {
 # state losing its end-of-buffer entry; full: next state, negated jam
 # state, rule, NUL transition, end-of-buffer loop; fast: rule, next offset
 # past either end, end-of-buffer state with an end-of-buffer transition)
+# (Rows have 256 columns: 1280 is the NUL entry of state 5, the full
+# table's end-of-buffer state; 4678 the verify of the NUL entry of the fast
+# table's end-of-buffer state, pair tblend + 2.)
 pokes_default="1 3 99|5 97 200|6 2 8|2 4 31|4 4 24|8 2 21|8 1 0|4 3 3|5 65 0|6 2 0|5 0 2|3 24 -108"
-pokes_full="8 130 20|8 131 -20|1 2 12|7 3 20|8 640 5"
-pokes_fast="11 1 5000|11 3 5000|11 3 -5|11 2630 0"
+pokes_full="8 130 20|8 131 -20|1 2 12|7 3 20|8 1280 5"
+pokes_fast="11 1 5000|11 3 5000|11 3 -5|11 4678 0"
 
 for mode in default -Cf -CF; do
 	flag=${mode#default}
