@@ -158,7 +158,12 @@ int any_character()
 	if (!madeany)
 		make_dot_classes();
 	++rulelen;
-	return mkstate(-(sf_dot_all() ? cclany : ccldot));
+	int cclp = sf_dot_all() ? cclany : ccldot;
+	/* Under the dot-all flag the dot matches a newline, which the line
+	 * count must see. */
+	if (ccl_has_nl[cclp])
+		rule_has_nl[num_rules] = 1;
+	return mkstate(-cclp);
 }
 
 int class_machine(int cclp)

@@ -87,6 +87,10 @@ void finish_rule_line(int kind)
 
 void eof_rule()
 {
+	/* A rule whose action is "|" shares this one's and sets up once,
+	 * before the end-of-file cases, however many there are. */
+	if (previous_continued_action)
+		add_action("YY_RULE_SETUP\n/* fall through */\n");
 	if (scon_stk_ptr > 0) {
 		build_eof_action();
 		return;
@@ -111,8 +115,6 @@ void build_eof_action()
 			continue;
 		}
 		sceof[sc] = 1;
-		if (previous_continued_action)
-			add_action("YY_RULE_SETUP\n");
 		std::string eof_case = "case YY_STATE_EOF(" + m4_literal(scname[sc]) + "):\n";
 		add_action(eof_case.c_str());
 	}

@@ -43,7 +43,7 @@ struct Options {
 	fprintf(stderr, "vorn_difftest: %s\n"
 		"usage: vorn_difftest --vorn PATH --include DIR [--seeds A-B | --seed N]... [-j N]\n"
 		"       [--inputs N] [--modes M,M] [--variants V,V] [--work DIR] [--keep]\n"
-		"       [--rotate N] [--no-sanitize] [--no-shrink] [--shrink-limit N] [--cc CC] [--cxx CXX]\n", msg);
+		"       [--rotate N] [--sanitize full|light|none] [--no-sanitize] [--no-shrink] [--shrink-limit N] [--cc CC] [--cxx CXX]\n", msg);
 	exit(2);
 }
 
@@ -107,12 +107,15 @@ Options parse(int argc, char **argv)
 		else if (a == "--variants") variants = split(value());
 		else if (a == "--work") o.work = value();
 		else if (a == "--keep") o.keep = true;
-		else if (a == "--no-sanitize") o.tc.sanitize = false;
+		else if (a == "--no-sanitize") o.tc.sanitize = "none";
+		else if (a == "--sanitize") o.tc.sanitize = value();
 		else if (a == "--no-shrink") o.shrink = false;
 		else if (a == "--shrink-limit") o.shrink_limit = atoi(value().c_str());
 		else if (a == "--rotate") o.rotate = std::max(1, atoi(value().c_str()));
 		else usage(("unknown argument " + a).c_str());
 	}
+	if (o.tc.sanitize != "full" && o.tc.sanitize != "light" && o.tc.sanitize != "none")
+		usage("--sanitize takes full, light or none");
 	if (o.tc.vorn.empty() || o.tc.include_dir.empty())
 		usage("--vorn and --include are required");
 	/* The builds run in their own directories. */
@@ -145,6 +148,22 @@ int run_command(const std::string &cmd)
 	return system(cmd.c_str());
 }
 
+/* " c/-Cf (3) cxx/default (1)": where the failures are. */
+std::string failing_cells(const std::vector<Failure> &failures)
+{
+	std::vector<std::pair<std::string, int>> counts;
+	for (const Failure &f : failures) {
+		std::string cell = std::string(f.cell.variant->name) + "/" + f.cell.mode->name;
+		if (counts.empty() || counts.back().first != cell)
+			counts.push_back({cell, 0});
+		++counts.back().second;
+	}
+	std::string s;
+	for (const auto &[cell, n] : counts)
+		s += " " + cell + " (" + std::to_string(n) + ")";
+	return s;
+}
+
 /* Everything about one seed, printed in one piece. */
 std::string check_seed(const Options &o, uint64_t seed, Tally &tally, bool &failed)
 {
@@ -161,7 +180,7 @@ std::string check_seed(const Options &o, uint64_t seed, Tally &tally, bool &fail
 	if (!res.failures.empty()) {
 		failed = true;
 		report += "seed " + std::to_string(seed) + ": " + std::to_string(res.failures.size()) +
-			" failing run(s)\n";
+			" failing run(s) in" + failing_cells(res.failures) + "\n";
 		for (size_t i = 0; i < res.failures.size() && i < 5; ++i) {
 			const Failure &f = res.failures[i];
 			report += "  " + std::string(f.cell.variant->name) + " " + f.cell.mode->name +

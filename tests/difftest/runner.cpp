@@ -61,8 +61,10 @@ Build build_scanner(const Toolchain &tc, const std::string &dir, const std::stri
 	}
 
 	std::vector<std::string> cc = {variant.cxx ? tc.cxx : tc.cc, "-O0", "-w", "-I" + tc.include_dir};
-	if (tc.sanitize)
+	if (tc.sanitize == "full")
 		cc.insert(cc.end(), {"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+	else if (tc.sanitize == "light")
+		cc.insert(cc.end(), {"-fsanitize=address,bounds", "-fno-sanitize-recover=all"});
 	cc.insert(cc.end(), {source, "-o", "scanner"});
 	ProcessResult c = run_process(cc, work, "", kCompileTimeout);
 	if (c.status != 0 || c.timed_out) {

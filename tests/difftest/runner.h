@@ -15,7 +15,10 @@ struct Toolchain {
 	std::string vorn;
 	std::string cc = "cc", cxx = "c++";
 	std::string include_dir;  /* where VornLexer.h is */
-	bool sanitize = true;     /* scanners built with ASan and UBSan */
+	/* How scanners are built: with ASan and UBSan ("full"), with ASan and
+	 * UBSan's bounds checks only ("light", quicker to compile), or plain
+	 * ("none"). */
+	std::string sanitize = "full";
 };
 
 struct Build {

@@ -352,10 +352,13 @@ std::vector<TestInput> generate_inputs(const Spec &spec, Rng &rng, int count)
 
 bool spec_uses_reject(const Spec &spec)
 {
-	for (const Rule &r : spec.rules)
+	for (const Rule &r : spec.rules) {
+		if (r.continued)
+			continue; /* a "|" rule's own action is not written */
 		for (const Op &op : r.action.ops)
 			if (op.kind == OpKind::Reject)
 				return true;
+	}
 	return has_variable_trailing_context(spec);
 }
 
