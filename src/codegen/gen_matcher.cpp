@@ -514,11 +514,18 @@ void gen_find_action()
 
 void gen_NUL_trans()
 {
-	if (records_while_matching() && !nultrans)
+	if (records_while_matching())
 		indent_puts("char *yy_cp = YY_G(yy_c_buf_p);");
 	outc('\n');
 
 	if (nultrans) {
+		/* A compressed scanner records the back-up point before each
+		 * step, this one too: the state before the NUL may be the last
+		 * that accepts.  Nothing else records it, since the matching
+		 * loop left it on the way to the end-of-buffer state and the
+		 * state recomputed up to the NUL is not recorded there. */
+		if (records_while_matching())
+			gen_backing_up();
 		indent_puts("yy_current_state = yy_NUL_trans[yy_current_state];");
 		indent_puts("yy_is_jam = (yy_current_state == 0);");
 	} else if (fulltbl) {
