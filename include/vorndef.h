@@ -613,6 +613,13 @@ void mkdeftbl();
 int find_table_space(int *state, int numtrans);
 void place_state(int *state, int statenum, int transnum);
 void expand_nxt_chk();
+/* The taken slots of nxt/chk as the packer's searches see them: every
+ * slot the packer fills is taken, clear_slots frees them all. */
+void clear_slots();
+void take_slot(int slot);
+int first_free_slot(int from);
+/* The first position p from `from` on where every p + offsets[i] is free. */
+int first_fitting_position(int from, const int *offsets, int count);
 
 /* Prototypes and templates (tblcmp_protos.cpp). */
 void bldtbl(int state[], int statenum, int totaltrans, int comstate, int comfreq);

@@ -25,8 +25,6 @@
 // onestate, onesym, onenext, onedef.  Rows with one entry are held on that
 // stack and placed after everything else, so that they fill the holes the
 // larger rows left.
-#include <vector>
-
 #include "vorndef.h"
 
 int *nxt, *chk;
@@ -49,44 +47,33 @@ constexpr int INTERIOR_FIT_PERCENTAGE = 15;
  * from firstfree; the others are searched for from the end. */
 constexpr int MAX_XTIONS_FULL_INTERIOR_FIT = 4;
 
+constexpr int CLASS_ROW_SIZE = 257;  /* rows indexed by class 1..256 */
+
 void grow_past(int slot)
 {
 	while (slot >= current_max_xpairs)
 		expand_nxt_chk();
 }
 
-/* Skip hints for the free-slot searches: a non-zero taken_until[i] means
- * every slot from i up to (not including) taken_until[i] was taken when
- * the hint was made.  Slots are only ever taken between two inittbl calls,
- * so a hint never goes stale.  Without them every sparse row would walk
- * the whole packed table from firstfree, which made large specifications
- * without equivalence classes quadratic. */
-std::vector<int> taken_until;
-
-int hint_at(int slot)
+/* Takes a slot; free_slots.cpp keeps track of the taken ones. */
+void set_chk(int slot, int check)
 {
-	return slot < static_cast<int>(taken_until.size()) ? taken_until[slot] : 0;
+	chk[slot] = check;
+	take_slot(slot);
 }
 
-/* The first free slot after slot, growing the arrays as needed. */
+void set_slot(int slot, int next, int check)
+{
+	nxt[slot] = next;
+	set_chk(slot, check);
+}
+
+/* The first free slot after slot, growing the arrays to hold it. */
 int next_free_slot(int slot)
 {
-	int start = ++slot;
-	grow_past(slot);
-	while (chk[slot] != 0) {
-		int skip = hint_at(slot);
-		slot = skip > slot ? skip : slot + 1;
-		grow_past(slot);
-	}
-
-	if (slot > static_cast<int>(taken_until.size()))
-		taken_until.resize(static_cast<size_t>(current_max_xpairs), 0);
-	for (int i = start; i < slot;) {
-		int skip = hint_at(i);
-		taken_until[static_cast<size_t>(i)] = slot;
-		i = skip > i ? skip : i + 1;
-	}
-	return slot;
+	int next = first_free_slot(slot + 1);
+	grow_past(next);
+	return next;
 }
 
 /* Whether a row entry must get a slot: SAME_AS_DEFAULT never does; a 0
@@ -101,19 +88,15 @@ bool is_stored(int entry, int deflink)
  * the base does not go negative. */
 int fit_into_holes(const int *state, int minc, int maxc, int deflink)
 {
-	int b = firstfree;
-	while (b < minc)
-		b = next_free_slot(b);
-	int span = maxc - minc + 1;
-	grow_past(b + span);
+	int offsets[CLASS_ROW_SIZE];
+	int count = 0;
+	for (int c = minc; c <= maxc; ++c)
+		if (is_stored(state[c], deflink))
+			offsets[count++] = c - minc;
 
-	for (int c = minc; c <= maxc; ++c) {
-		if (!is_stored(state[c], deflink) || chk[b + c - minc] == 0)
-			continue;
-		b = next_free_slot(b);
-		grow_past(b + span);
-		c = minc - 1;  /* test the row again at the new position */
-	}
+	int b = first_fitting_position(firstfree > minc ? firstfree : minc,
+		offsets, count);
+	grow_past(b + maxc - minc + 1);
 	return b;
 }
 
@@ -125,7 +108,7 @@ void inittbl()
 {
 	zero_out(reinterpret_cast<char *>(chk),
 		static_cast<size_t>(current_max_xpairs) * sizeof(int));
-	taken_until.clear();
+	clear_slots();
 	tblend = 0;
 	firstfree = 1;
 	numtemps = 0;
@@ -180,10 +163,8 @@ void mkentry(int *state, int numchars, int statenum, int deflink, int totaltrans
 	base[statenum] = tblbase;
 	def[statenum] = deflink;
 	for (int c = minc; c <= maxc; ++c)
-		if (is_stored(state[c], deflink)) {
-			nxt[tblbase + c] = state[c];
-			chk[tblbase + c] = statenum;
-		}
+		if (is_stored(state[c], deflink))
+			set_slot(tblbase + c, state[c], statenum);
 
 	if (b == firstfree)
 		firstfree = next_free_slot(firstfree);
@@ -208,14 +189,12 @@ void mk1tbl(int state, int sym, int target, int deflink)
 {
 	if (firstfree < sym)
 		firstfree = sym;  /* keeps the base from going negative */
+	firstfree = first_free_slot(firstfree);
 	grow_past(firstfree);
-	while (chk[firstfree] != 0)
-		grow_past(++firstfree);
 
 	base[state] = firstfree - sym;
 	def[state] = deflink;
-	chk[firstfree] = state;
-	nxt[firstfree] = target;
+	set_slot(firstfree, target, state);
 
 	if (firstfree > tblend) {
 		tblend = firstfree++;
@@ -230,12 +209,9 @@ void mkdeftbl()
 	++tblend;  /* the jam state's end-of-buffer slot */
 	grow_past(tblend + numecs);
 
-	nxt[tblend] = end_of_buffer_state;
-	chk[tblend] = jamstate;
-	for (int c = 1; c <= numecs; ++c) {
-		nxt[tblend + c] = 0;
-		chk[tblend + c] = jamstate;
-	}
+	set_slot(tblend, end_of_buffer_state, jamstate);
+	for (int c = 1; c <= numecs; ++c)
+		set_slot(tblend + c, 0, jamstate);
 
 	jambase = tblend;
 	base[jamstate] = jambase;
@@ -247,34 +223,28 @@ void mkdeftbl()
 
 int find_table_space(int *state, int numtrans)
 {
-	int i;
+	int start;
 	if (numtrans > MAX_XTIONS_FULL_INTERIOR_FIT) {
 		if (tblend < 2)
 			return 1;  /* nothing placed yet */
-		i = tblend - numecs;
+		start = tblend - numecs;
 	} else {
-		i = firstfree;
+		start = firstfree;
 	}
 
-	for (;; ++i) {
-		grow_past(i + numecs);
+	/* From the action slot i - 1: it and the end-of-buffer slot i in
+	 * front of the transitions, then one slot per transition. */
+	int offsets[CLASS_ROW_SIZE + 1] = {0, 1};
+	int count = 2;
+	for (int c = 1; c <= numecs; ++c)
+		if (state[c] != 0)
+			offsets[count++] = c + 1;
 
-		/* Two free slots in a row: the action slot and the end-of-buffer
-		 * slot in front of the transitions. */
-		while (chk[i - 1] != 0 || chk[i] != 0) {
-			i += chk[i - 1] == 0 ? 2 : 1;
-			grow_past(i + numecs);
-		}
-
-		if (numtrans <= MAX_XTIONS_FULL_INTERIOR_FIT)
-			firstfree = i + 1;
-
-		bool fits = true;
-		for (int c = 1; c <= numecs && fits; ++c)
-			fits = state[c] == 0 || chk[i + c] == 0;
-		if (fits)
-			return i;
-	}
+	int i = first_fitting_position(start - 1, offsets, count) + 1;
+	grow_past(i + numecs);
+	if (numtrans <= MAX_XTIONS_FULL_INTERIOR_FIT)
+		firstfree = i + 1;
+	return i;
 }
 
 void place_state(int *state, int statenum, int transnum)
@@ -282,14 +252,12 @@ void place_state(int *state, int statenum, int transnum)
 	int i = find_table_space(state, transnum);
 
 	base[statenum] = i;
-	chk[i - 1] = 1;
-	chk[i] = 1;
+	set_chk(i - 1, 1);
+	set_chk(i, 1);
 
 	for (int c = 1; c <= numecs; ++c)
-		if (state[c] != 0) {
-			chk[i + c] = c;
-			nxt[i + c] = state[c];
-		}
+		if (state[c] != 0)
+			set_slot(i + c, state[c], c);
 
 	if (i + numecs > tblend)
 		tblend = i + numecs;

@@ -670,4 +670,39 @@ TEST_F(TblcmpFast, EveryRowFoundThroughItsVerifyClass)
 	}
 }
 
+/* Every fast row lands on the first position, from firstfree for rows of
+ * at most four transitions and from the end for the others, where its two
+ * marker slots and all of its transitions find free slots. */
+TEST_F(TblcmpFast, RowsTakeTheFirstPositionThatFits)
+{
+	const int classes = 90, states = 2000;
+	start_tables(classes, false, states);
+	Row dummy(classes + 1, 0);
+	place_state(dummy.data(), 0, 0);
+	std::mt19937 gen(11);
+	auto is_free = [](int slot) { return slot >= current_max_xpairs || chk[slot] == 0; };
+	for (int s = 1; s <= states; ++s) {
+		Row row(classes + 1, 0);
+		int count = gen() % 3 == 0 ? 20 + static_cast<int>(gen() % 60) : 1 + static_cast<int>(gen() % 4);
+		for (int k = 0; k < count; ++k)
+			row[1 + gen() % classes] = 1 + static_cast<int>(gen() % states);
+		count = transitions(row);
+
+		bool sparse = count <= 4;
+		int expected = sparse ? firstfree : tblend - classes;
+		for (;; ++expected) {
+			bool fits = is_free(expected - 1) && is_free(expected);
+			for (int c = 1; c <= classes && fits; ++c)
+				fits = row[c] == 0 || is_free(expected + c);
+			if (fits)
+				break;
+		}
+		place_state(row.data(), s, count);
+		ASSERT_EQ(base[s], expected) << "state " << s;
+		if (sparse)
+			ASSERT_EQ(firstfree, expected + 1) << "state " << s;
+	}
+	EXPECT_GT(current_max_xpairs, 20000);
+}
+
 }  // namespace
