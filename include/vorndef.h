@@ -665,6 +665,8 @@ void mk2data(int value);
 void dataflush();
 void dataend();
 void transition_struct_out(int element_v, int element_n);
+/* After the last transition_struct_out of the array, before other text. */
+void transition_struct_end();
 
 /* One #line directive to output_file, or into the action buffer when it is
  * null; do_infile names the input file and line, else the output file. */

@@ -7,6 +7,10 @@
 //     ten right-aligned five-column elements per line, four spaces of
 //     indentation, a blank line after every ten lines.  Only one array can
 //     be open at a time; dataend closes it and resets both counters.
+//     Each line of elements or transition pairs is written in m4 quotes:
+//     m4 copies quoted text as it stands, several times faster than it
+//     scans the millions of numbers of a large table, and the quotes do
+//     not reach the scanner.
 //   - the action buffer action_array (capacity action_size, text up to the
 //     NUL at action_index).  Ten bytes before action_size are always kept
 //     free, so that mark_defs1 and mark_prolog can write their separating
@@ -81,6 +85,21 @@ void out_padded_int(int value, int width)
 		putc_unlocked(*p, stdout);
 }
 
+bool data_quote_open;  /* a line of data has been opened with "[[" */
+
+void open_data_quote()
+{
+	out("[[");
+	data_quote_open = true;
+}
+
+void close_data_quote()
+{
+	if (data_quote_open)
+		out("]]");
+	data_quote_open = false;
+}
+
 } // namespace
 
 void out(const char *str)
@@ -143,6 +162,7 @@ void dataflush()
 {
 	if (!gentables)
 		return;
+	close_data_quote();
 	outc('\n');
 	if (++dataline >= LINES_PER_BLOCK) {
 		outc('\n');
@@ -159,10 +179,12 @@ void mkdata(int value)
 		outc(',');
 		dataflush();
 	}
-	if (datapos == 0)
+	if (datapos == 0) {
+		open_data_quote();
 		out("    ");
-	else
+	} else {
 		outc(',');
+	}
 	++datapos;
 	out_padded_int(value, 5);
 }
@@ -177,16 +199,26 @@ void dataend()
 	if (gentables) {
 		if (datapos > 0)
 			dataflush();
+		close_data_quote();
 		outn("    } ;\n");
 	}
 	dataline = 0;
 	datapos = 0;
 }
 
+/* The last line of pairs may still be open: it is closed for m4 alone,
+ * since the text after the array continues that line. */
+void transition_struct_end()
+{
+	close_data_quote();
+}
+
 void transition_struct_out(int element_v, int element_n)
 {
 	if (!gentables)
 		return;
+	if (datapos == 0)
+		open_data_quote();
 	out(" {");
 	out_padded_int(element_v, 4);
 	outc(',');
@@ -194,6 +226,7 @@ void transition_struct_out(int element_v, int element_n)
 	out(" },");
 	datapos += TRANSITION_PAIR_WIDTH;
 	if (datapos > TRANSITION_LINE_WIDTH) {
+		close_data_quote();
 		outc('\n');
 		if (++dataline % LINES_PER_BLOCK == 0)
 			outc('\n');

@@ -113,6 +113,7 @@ void genctbl()
 	for_each_transition_pair([](transition_pair p) {
 		transition_struct_out(p.verify, p.next);
 	});
+	transition_struct_end();
 	if (gentables)
 		outn("    };\n");
 

@@ -43,15 +43,16 @@ std::string data_array(int count)
 	return GetCapturedStdout();
 }
 
-std::string elements(int from, int to)
+/* A line of elements, in the m4 quotes every data line gets. */
+std::string elements(int from, int to, const char *end = "")
 {
-	std::string line = "    ";
+	std::string line = "[[    ";
 	char buf[16];
 	for (int i = from; i <= to; ++i) {
 		snprintf(buf, sizeof buf, i == from ? "%5d" : ",%5d", i);
 		line += buf;
 	}
-	return line;
+	return line + end + "]]";
 }
 
 const std::string array_end = "    } ;\n\n";
@@ -78,7 +79,7 @@ TEST(DataArray, Layouts)
 		/* exactly ten: the tenth ends its line without a comma */
 		{10, elements(1, 10) + "\n" + array_end},
 		/* an eleventh first ends the line with a comma */
-		{11, elements(1, 10) + ",\n" + elements(11, 11) + "\n" + array_end},
+		{11, elements(1, 10, ",") + "\n" + elements(11, 11) + "\n" + array_end},
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.count);
@@ -90,8 +91,8 @@ TEST(DataArray, BlankLineAfterEveryTenLines)
 {
 	std::string expected;
 	for (int line = 0; line < 20; ++line) {
-		expected += elements(line * 10 + 1, line * 10 + 10);
-		expected += line == 19 ? "\n" : ",\n";
+		expected += elements(line * 10 + 1, line * 10 + 10, line == 19 ? "" : ",");
+		expected += "\n";
 		if (line == 9 || line == 19)
 			expected += "\n";
 	}
@@ -106,7 +107,7 @@ TEST(DataArray, MkdataAndMk2dataAgree)
 	mk2data(-5);
 	mk2data(70000);
 	dataend();
-	EXPECT_EQ(GetCapturedStdout(), "       -5,70000\n" + array_end);
+	EXPECT_EQ(GetCapturedStdout(), "[[       -5,70000]]\n" + array_end);
 }
 
 TEST(DataArray, NothingWrittenWithoutGentablesButCountersReset)
@@ -134,9 +135,10 @@ TEST(TransitionPairs, FivePerLine)
 	CaptureStdout();
 	for (int i = 1; i <= 6; ++i)
 		transition_struct_out(i, -i);
+	transition_struct_end();
 	std::string text = GetCapturedStdout();
-	EXPECT_EQ(text, " {   1,  -1 }, {   2,  -2 }, {   3,  -3 }, {   4,  -4 }, {   5,  -5 },\n"
-			" {   6,  -6 },");
+	EXPECT_EQ(text, "[[ {   1,  -1 }, {   2,  -2 }, {   3,  -3 }, {   4,  -4 }, {   5,  -5 },]]\n"
+			"[[ {   6,  -6 },]]");
 	EXPECT_EQ(datapos, 14);
 	EXPECT_EQ(dataline, 1);
 }

@@ -21,6 +21,17 @@ bool contains(const std::string &text, const std::string &part)
 	return text.find(part) != std::string::npos;
 }
 
+/* What was written, without the m4 quotes around the lines of data (the
+ * tests using it have no other quotes). */
+std::string captured_text()
+{
+	std::string text = GetCapturedStdout();
+	for (const char *quote : {"[[", "]]"})
+		for (size_t at; (at = text.find(quote)) != std::string::npos;)
+			text.erase(at, 2);
+	return text;
+}
+
 void plain_settings()
 {
 	gentables = 1;
@@ -129,7 +140,7 @@ TEST(Gentabs, RejectAcceptingListsCarryTheTrailingMask)
 	variable_trailing_context_rules = 1;
 	CaptureStdout();
 	gentabs();
-	std::string text = GetCapturedStdout();
+	std::string text = captured_text();
 	reject = variable_trailing_context_rules = 0;
 
 	EXPECT_TRUE(contains(text, "static yyconst vorn_int16_t yy_acclist[4] =\n    {   0,\n"
@@ -148,7 +159,7 @@ TEST(Gentabs, ResolvesJamMarkersAndFreeSlots)
 	dfa.dfaacc_v[1].dfaacc_state = 2;
 	CaptureStdout();
 	gentabs();
-	std::string text = GetCapturedStdout();
+	std::string text = captured_text();
 
 	EXPECT_TRUE(contains(text, "yy_accept[4] =\n    {   0,\n        2,    7,    0\n")) << text;
 	EXPECT_TRUE(contains(text, "yy_base[4] =\n    {   0,\n        0,    1,    1\n")) << text;
@@ -173,7 +184,7 @@ TEST(Gentabs, WideTablesWhenTheyOutgrowSixteenBits)
 	tblend = 40000;
 	CaptureStdout();
 	gentabs();
-	std::string text = GetCapturedStdout();
+	std::string text = captured_text();
 	EXPECT_TRUE(contains(text, "vorn_int32_t * yy_base = YY_NULLPTR;")) << text;
 	EXPECT_TRUE(contains(text, "vorn_int16_t * yy_def = YY_NULLPTR;")) << text;
 	EXPECT_TRUE(contains(text, "vorn_int16_t * yy_nxt = YY_NULLPTR;")) << text;
@@ -224,7 +235,7 @@ TEST(Genctbl, RelativeJumpsAndRoomForTheEndOfBufferRow)
 	SmallFastTable table;
 	CaptureStdout();
 	genctbl();
-	std::string text = GetCapturedStdout();
+	std::string text = captured_text();
 	/* 13 pairs written; 14 declared, so that the end-of-buffer state at
 	 * base 12 has a whole row */
 	EXPECT_EQ(text, "static yyconst struct yy_trans_info yy_transition[14] =\n    {\n"
@@ -298,7 +309,7 @@ TEST(Genecs, AbsoluteClassesAndTrace)
 	CaptureStderr();
 	genecs();
 	std::string err = GetCapturedStderr();
-	std::string text = GetCapturedStdout();
+	std::string text = captured_text();
 	trace = 0;
 
 	EXPECT_EQ(text, "static yyconst vorn_int32_t yy_ec[16] =\n    {   0,\n"
