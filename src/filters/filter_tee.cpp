@@ -185,13 +185,19 @@ int filter_tee_header(struct filter *chain)
 	bool mark_end = chain->next && chain->next->next;
 	struct tee_errors failed = tee_header_streams(stdin, to_c, to_h, headername, mark_end);
 	bool quiet_failure = false;
+	/* When the scanner's reader has gone the header is given up: its
+	 * stages stop before they can read the stream cut short, which may
+	 * end inside an m4 quote that m4 would complain about. */
+	bool header_given_up = to_h && failed.scanner == EPIPE;
+	if (header_given_up)
+		filter_stop_chain(header_stages);
 	if (to_h)
 		quiet_failure = finish_stream(to_h, headername, failed.header);
 	/* The scanner's stream is ended whole whatever became of the header's,
 	 * so that its stages have nothing to add to the one message. */
 	if (finish_stream(to_c, outfilename ? outfilename : "<stdout>", failed.scanner))
 		quiet_failure = true;
-	if (to_h && !filter_wait_chain(chain->next, true))
+	if (to_h && !filter_wait_chain(chain->next, !header_given_up) && !header_given_up)
 		_exit(1);
 
 	/* Ended as a stage whose reader has gone ends, by SIGPIPE. */
