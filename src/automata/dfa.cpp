@@ -103,9 +103,26 @@ void end_full_table_row()
 		outn("    },\n");
 }
 
+/* The table is written while the automaton is built, between the input
+ * phase and the skeleton, where the text goes to the header too (and no
+ * region kept out of the header is open), but it belongs to the scanner
+ * alone.  The header's m4 discards it through a diversion rather than as
+ * the argument of a test, which would make m4 collect the whole table
+ * first; the m4_dnl calls keep the scanner's lines as they were. */
+void begin_scanner_only_text()
+{
+	outn("m4_ifdef( [[M4_YY_IN_HEADER]], [[m4_divert(-1)]])m4_dnl");
+}
+
+void end_scanner_only_text()
+{
+	outn("m4_ifdef( [[M4_YY_IN_HEADER]], [[m4_divert(0)]])m4_dnl");
+}
+
 /* The head of the two-dimensional yy_nxt and its row 0 (the dummy state). */
 void begin_full_table(int numcols)
 {
+	begin_scanner_only_text();
 	work.num_full_table_cols = numcols;
 	work.nxt_tbl = static_cast<yytbl_data *>(
 		allocate_array(1, sizeof(yytbl_data)));
@@ -145,6 +162,7 @@ void write_full_table_row(int ds)
 void finish_full_table()
 {
 	dataend();
+	end_scanner_only_text();
 	if (tablesext) {
 		yytbl_data_compress(work.nxt_tbl);
 		if (yytbl_data_fwrite(&tableswr, work.nxt_tbl) < 0)

@@ -204,6 +204,7 @@ std::vector<std::vector<int>> run_full_table_ntod()
 	EXPECT_TRUE(std::regex_search(text, head, std::regex(R"(yy_nxt\[\]\[(\d+)\] =)")));
 	int numcols = std::stoi(head[1]);
 	std::string body = head.suffix();
+	body = body.substr(0, body.find("} ;"));
 	std::vector<int> values;
 	std::regex number(R"(-?\d+)");
 	for (auto it = std::sregex_iterator(body.begin(), body.end(), number);

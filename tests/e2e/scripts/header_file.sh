@@ -47,6 +47,13 @@ run_vorn --header-file=h.h spec.l
 grep -B2 '^int user_code_marker;$' lex.yy.c | grep -q '^#line [0-9]* "spec.l"$' ||
 	fail "no directive before the user code: $(grep -B2 '^int user_code_marker;$' lex.yy.c)"
 
+# the full table is written while the automaton is built: the scanner
+# keeps it, the header does not get it
+rm -f lex.yy.c h.h
+run_vorn -Cf --header-file=h.h spec.l
+! grep -q 'yy_nxt' h.h || fail "h.h holds the full table: $(grep -m1 'yy_nxt' h.h)"
+grep -q 'yy_nxt\[\]\[' lex.yy.c || fail "the scanner lost its full table"
+
 # without a header, no header stage runs and nothing else is written
 rm -f lex.* ./*.h
 run_vorn -S tiny.skl spec.l
