@@ -745,6 +745,11 @@ void gen_NUL_trans();
 /* Direct-coded matcher (--direct; gen_direct*.cpp): ntod hands it every
  * row; the rest writes the code of its stop points. */
 void direct_store_row(int ds, const int state[]);
+/* finish_rule: the action of a rule without trailing context or "|"
+ * starts at this offset of the action text. */
+void direct_note_action(int rule, int offset);
+/* The YY_DIRECT_RULE_N labels, after the section-1 definitions. */
+void gen_direct_rule_macros();
 void gen_direct_tables();
 int direct_table_entries();
 void gen_direct_match();

@@ -127,7 +127,6 @@ void gen_direct_tables()
 	plan_direct_states();
 	gen_direct_set_table();
 	plan_direct_rule_entries();
-	gen_direct_rule_macros();
 }
 
 int direct_table_entries()
@@ -137,6 +136,7 @@ int direct_table_entries()
 
 void gen_direct_match()
 {
+	gen_direct_token_label();
 	gen_direct_first_jump();
 	gen_start_state();
 	outn("yy_match:");

@@ -66,8 +66,10 @@ void gen_direct_state_jump();
  * action from a jam, through its entry where it has one. */
 void plan_direct_rule_entries();
 bool direct_rule_entry(int rule);
-void gen_direct_rule_macros();
 void gen_direct_rule_entries();
+/* Where the next token starts after an empty action (note [empty
+ * actions] in gen_direct_rules.cpp). */
+void gen_direct_token_label();
 void gen_direct_to_rule(int rule);
 
 /* The block of code of one state (gen_direct_state.cpp). */

@@ -13,15 +13,30 @@
 // -d trace.  A rule that needs either, and every jam under -d, keeps the
 // way through the switch.
 //
-// Owns the list of rules that have an entry (rebuilt by every call of
-// plan_direct_rule_entries).
+// note [empty actions]: most scanners spend many tokens on rules whose
+// action is empty (white space, comment text).  Such a token needs no
+// yytext: its entry only keeps the beginning-of-line flag as YY_RULE_SETUP
+// would, and starts the next token at once (yy_direct_token), so that the
+// scan position and the held character stay as the last action left them
+// until the next token that has an action sets them up.  An action is
+// empty when it holds nothing but white space, ";" and braces; a rule with
+// trailing context (whose action text gives characters back) or a "|"
+// action is never taken for one, and nor is any rule while yymore() is
+// used (the next token would have to keep the text).  The user's own
+// YY_USER_ACTION or YY_BREAK, defined in the definitions section, turns
+// the shortcut off in the generated code (YY_DIRECT_SKIPS_EMPTY_ACTIONS).
+//
+// Owns the action offsets finish_rule reports and the list of rules that
+// have an entry (rebuilt by every call of plan_direct_rule_entries).
+#include <cstring>
 #include <vector>
 
 #include "gen_direct.h"
 
 namespace {
 
-std::vector<bool> entries;  /* by rule, 1..num_rules */
+std::vector<int> action_offsets;  /* by rule; -1: not a candidate */
+std::vector<bool> entries;        /* by rule, 1..num_rules */
 
 bool may_skip_the_switch(int rule)
 {
@@ -34,7 +49,60 @@ void add_entry(int rule)
 		entries[rule] = true;
 }
 
+/* See note [empty actions]. */
+bool has_empty_action(int rule)
+{
+	if (yymore_used || static_cast<size_t>(rule) >= action_offsets.size() ||
+	    action_offsets[rule] < 0)
+		return false;
+	const char *text = &action_array[action_offsets[rule]];
+	/* The reader quotes copied code for m4 with "[[" and "]]". */
+	text += strspn(text, " \t\n;{}[]");
+	return strncmp(text, "YY_BREAK\n", 9) == 0;
+}
+
+bool empty_entry(int rule)
+{
+	return direct_rule_entry(rule) && has_empty_action(rule);
+}
+
+void gen_full_entry(int rule)
+{
+	indent_put_dec("yy_act = %d;", rule);
+	indent_puts("YY_DO_BEFORE_ACTION;");
+	indent_put_dec("goto yy_direct_rule_%d;", rule);
+}
+
+bool any_empty_entry()
+{
+	for (int rule = 1; rule <= num_rules; ++rule)
+		if (empty_entry(rule))
+			return true;
+	return false;
+}
+
+/* The shared end of the empty actions' entries. */
+void gen_next_token()
+{
+	outn("yy_direct_empty_action:");
+	if (bol_needed) {
+		indent_puts("if ( yy_cp > yy_bp )");
+		indent_up();
+		indent_puts("YY_CURRENT_BUFFER_LVALUE->yy_at_bol = (yy_cp[-1] == '\\n');");
+		indent_down();
+	}
+	indent_puts("yy_bp = yy_cp;");
+	indent_puts("goto yy_direct_token;");
+}
+
 } // namespace
+
+void direct_note_action(int rule, int offset)
+{
+	if (action_offsets.size() <= static_cast<size_t>(rule))
+		action_offsets.resize(rule + 1, -1);
+	action_offsets[rule] = offset;
+}
 
 void plan_direct_rule_entries()
 {
@@ -57,11 +125,23 @@ bool direct_rule_entry(int rule)
 
 void gen_direct_rule_macros()
 {
+	if (any_empty_entry()) {
+		outn("#if ! defined(YY_USER_ACTION) && ! defined(YY_BREAK)");
+		outn("#define YY_DIRECT_SKIPS_EMPTY_ACTIONS");
+		outn("#endif");
+	}
 	for (int rule = 1; rule <= num_rules; ++rule) {
-		if (direct_rule_entry(rule))
-			out_dec2("#define YY_DIRECT_RULE_%d yy_direct_rule_%d:\n", rule, rule);
-		else
+		if (!direct_rule_entry(rule)) {
 			out_dec("#define YY_DIRECT_RULE_%d\n", rule);
+		} else if (empty_entry(rule)) {
+			outn("#ifdef YY_DIRECT_SKIPS_EMPTY_ACTIONS");
+			out_dec("#define YY_DIRECT_RULE_%d\n", rule);
+			outn("#else");
+			out_dec2("#define YY_DIRECT_RULE_%d yy_direct_rule_%d:\n", rule, rule);
+			outn("#endif");
+		} else {
+			out_dec2("#define YY_DIRECT_RULE_%d yy_direct_rule_%d:\n", rule, rule);
+		}
 	}
 }
 
@@ -71,10 +151,30 @@ void gen_direct_rule_entries()
 		if (!direct_rule_entry(rule))
 			continue;
 		out_dec("yy_direct_act_%d:\n", rule);
-		indent_put_dec("yy_act = %d;", rule);
-		indent_puts("YY_DO_BEFORE_ACTION;");
-		indent_put_dec("goto yy_direct_rule_%d;", rule);
+		if (empty_entry(rule)) {
+			outn("#ifdef YY_DIRECT_SKIPS_EMPTY_ACTIONS");
+			indent_puts("goto yy_direct_empty_action;");
+			outn("#else");
+			gen_full_entry(rule);
+			outn("#endif");
+		} else {
+			gen_full_entry(rule);
+		}
 	}
+	if (any_empty_entry()) {
+		outn("#ifdef YY_DIRECT_SKIPS_EMPTY_ACTIONS");
+		gen_next_token();
+		outn("#endif");
+	}
+}
+
+void gen_direct_token_label()
+{
+	if (!any_empty_entry())
+		return;
+	outn("#ifdef YY_DIRECT_SKIPS_EMPTY_ACTIONS");
+	outn("yy_direct_token:");
+	outn("#endif");
 }
 
 void gen_direct_to_rule(int rule)

@@ -279,6 +279,8 @@ void gen_scanner_definitions()
 	gen_yytext_definitions();
 
 	out(&action_array[defs1_offset]);
+	if (direct)
+		gen_direct_rule_macros();
 	line_directive_out(stdout, 0);
 }
 
