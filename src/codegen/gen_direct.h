@@ -13,7 +13,6 @@
  * (gen_direct_rows.cpp). */
 int direct_target(int ds, int byte);
 int direct_accepting(int ds);
-bool direct_is_start_state(int ds);
 bool direct_records_backing_up(int ds);
 
 /* Byte tests: one byte compared, or a bit of yy_direct_sets. */
@@ -35,7 +34,6 @@ void gen_direct_set_table();
 /* The shape of each state's block (gen_direct_plan.cpp).  Targets are
  * states, or: */
 constexpr int DIRECT_JAM = 0;       /* no transition: the match ends */
-constexpr int DIRECT_OUTSIDE = -1;  /* a byte beyond a 7-bit set at the start */
 struct direct_group {
 	int target;
 	std::vector<int> bytes;   /* ascending, never NUL */
@@ -49,12 +47,9 @@ struct direct_state_plan {
 	std::vector<direct_group> groups;  /* tested in order */
 	int fallback;             /* the target of every other byte but NUL */
 	bool jams;                /* some byte ends the match in the state */
-	bool outside;             /* some byte goes to the default rule alone */
 };
 void plan_direct_states();
 const direct_state_plan &direct_plan(int ds);
-/* Where byte takes the match from ds: a state, DIRECT_JAM or DIRECT_OUTSIDE. */
-int direct_byte_target(int ds, int byte);
 
 /* The jumps into the blocks (gen_direct_dispatch.cpp): with the token's
  * first byte from its start state, and to the block of yy_current_state. */

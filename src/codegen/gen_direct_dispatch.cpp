@@ -51,16 +51,13 @@ int first_row_start()
 	return bol_needed ? 1 : 0;
 }
 
-/* The default rule gives a start state a transition on every byte of the
- * character set, so the first jump never jams. */
-void out_first_entry(int ds, int byte, bool *outside)
+/* The default rule gives a start state a transition on every byte, so the
+ * first jump never jams. */
+void out_first_entry(int ds, int byte)
 {
-	int target = direct_byte_target(ds, byte);
+	int target = direct_target(ds, byte);
 	if (byte == 0) {
 		out_dec("YY_DIRECT_AT(yy_direct_first_nul_%d)", ds);
-	} else if (target == DIRECT_OUTSIDE) {
-		out("YY_DIRECT_AT(yy_direct_outside)");
-		*outside = true;
 	} else if (target == DIRECT_JAM) {
 		vornfatal(_("a start state without a transition on a byte"));
 	} else {
@@ -68,7 +65,7 @@ void out_first_entry(int ds, int byte, bool *outside)
 	}
 }
 
-void gen_first_table(bool *outside)
+void gen_first_table()
 {
 	indent_put_dec("__extension__ static const int yy_direct_first[%d][256] =", first_rows());
 	indent_up();
@@ -81,7 +78,7 @@ void gen_first_table(bool *outside)
 		for (int byte = 0; byte < BYTES; ++byte) {
 			if (byte % 4 == 0)
 				do_indent();
-			out_first_entry(ds, byte, outside);
+			out_first_entry(ds, byte);
 			out(byte % 4 == 3 ? ",\n" : ", ");
 		}
 		indent_puts("},");
@@ -91,7 +88,7 @@ void gen_first_table(bool *outside)
 }
 
 /* The first jump consumed the byte; a NUL gives it back to the NUL code. */
-void gen_first_stubs(bool outside)
+void gen_first_stubs()
 {
 	for (int row = first_row_start(); row < first_rows(); ++row) {
 		int ds = first_row_state(row);
@@ -99,10 +96,6 @@ void gen_first_stubs(bool outside)
 		indent_puts("--yy_cp;");
 		indent_put_dec("yy_current_state = %d;", ds);
 		indent_puts("goto yy_direct_nul;");
-	}
-	if (outside) {
-		outn("yy_direct_outside:");
-		gen_direct_to_rule(default_rule);
 	}
 }
 
@@ -141,19 +134,18 @@ const char *const computed_gotos = "#if defined(__GNUC__) && ! defined(YY_NO_COM
 
 void gen_direct_first_jump()
 {
-	bool outside = false;
 	outn(computed_gotos);
 	outn("#define YY_DIRECT_AT(label) \\");
 	outn("\tYY_CAST(int, YY_CAST(const char *, &&label) - YY_CAST(const char *, &&yy_direct_rescan))");
 	indent_puts("{");
-	gen_first_table(&outside);
+	gen_first_table();
 	indent_puts(bol_needed
 		? "__extension__ ({ goto *YY_CAST(const void *, YY_CAST(const char *, &&yy_direct_rescan) +"
 		  " yy_direct_first[YY_CAST(unsigned int, YY_G(yy_start) + YY_AT_BOL())][YY_SC_TO_UI(*yy_cp++)]); });"
 		: "__extension__ ({ goto *YY_CAST(const void *, YY_CAST(const char *, &&yy_direct_rescan) +"
 		  " yy_direct_first[YY_CAST(unsigned int, YY_G(yy_start)) >> 1][YY_SC_TO_UI(*yy_cp++)]); });");
 	indent_puts("}");
-	gen_first_stubs(outside);
+	gen_first_stubs();
 	outn("#undef YY_DIRECT_AT");
 	outn("#endif");
 }

@@ -13,10 +13,6 @@
 //     one after the other, larger groups first, and beyond that a switch
 //     on the byte lets the compiler build a jump table.
 //
-// A start state of a 7-bit scanner has no transition on bytes 128..255;
-// such a byte is given to the default rule alone (DIRECT_OUTSIDE), so the
-// scanner never jams with nothing matched.
-//
 // Owns the plans (one per DFA state, rebuilt by every call).
 #include <algorithm>
 #include <map>
@@ -34,7 +30,7 @@ std::vector<direct_state_plan> plans;
 bool is_leaf(int ds)
 {
 	for (int byte = 0; byte < BYTES; ++byte)
-		if (direct_byte_target(ds, byte) != DIRECT_JAM)
+		if (direct_target(ds, byte) != DIRECT_JAM)
 			return false;
 	return true;
 }
@@ -58,7 +54,7 @@ void plan_loop(int ds, direct_state_plan *plan)
 {
 	std::vector<int> loop_bytes;
 	for (int byte = 1; byte < BYTES; ++byte)
-		if (direct_byte_target(ds, byte) == ds)
+		if (direct_target(ds, byte) == ds)
 			loop_bytes.push_back(byte);
 	plan->has_loop = !loop_bytes.empty();
 	if (plan->has_loop)
@@ -69,7 +65,7 @@ void plan_groups(int ds, direct_state_plan *plan)
 {
 	std::map<int, std::vector<int>> by_target;
 	for (int byte = 1; byte < BYTES; ++byte) {
-		int target = direct_byte_target(ds, byte);
+		int target = direct_target(ds, byte);
 		if (!(plan->has_loop && target == ds))
 			by_target[target].push_back(byte);
 	}
@@ -83,11 +79,8 @@ void plan_groups(int ds, direct_state_plan *plan)
 		plan->groups.erase(plan->groups.begin());
 	}
 	plan->jams = plan->fallback == DIRECT_JAM;
-	plan->outside = plan->fallback == DIRECT_OUTSIDE;
-	for (const direct_group &group : plan->groups) {
+	for (const direct_group &group : plan->groups)
 		plan->jams |= group.target == DIRECT_JAM;
-		plan->outside |= group.target == DIRECT_OUTSIDE;
-	}
 	plan->use_switch = plan->groups.size() > MAX_TESTED_GROUPS;
 	if (!plan->use_switch)
 		for (direct_group &group : plan->groups)
@@ -122,9 +115,3 @@ const direct_state_plan &direct_plan(int ds)
 	return plans[ds];
 }
 
-int direct_byte_target(int ds, int byte)
-{
-	if (byte >= csize && direct_is_start_state(ds))
-		return DIRECT_OUTSIDE;
-	return direct_target(ds, byte);
-}

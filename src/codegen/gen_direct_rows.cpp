@@ -6,8 +6,8 @@
 // 1..numecs, 0 for none; NUL's class stays in the row, since direct code
 // has no separate NUL table to take it out to.  The generated code
 // switches on the byte itself, so the emitters ask for targets by byte:
-// byte 0 is NUL (NUL_ec), any other byte below csize has the class
-// |ecgroup[c]|.  A 7-bit scanner has no transitions on bytes 128..255.
+// byte 0 is NUL (NUL_ec), any other byte has the class |ecgroup[c]| (the
+// tables cover every byte, 7-bit scanners too).
 //
 // Owns the row store (rows of lastdfa + 1 states once ntod is done).
 #include <cstdlib>
@@ -42,19 +42,12 @@ void direct_store_row(int ds, const int state[])
 
 int direct_target(int ds, int byte)
 {
-	if (byte >= csize)
-		return 0;
 	return rows[static_cast<size_t>(ds) * row_width() + byte_class(byte)];
 }
 
 int direct_accepting(int ds)
 {
 	return ds == end_of_buffer_state ? num_rules + 1 : dfaacc[ds].dfaacc_state;
-}
-
-bool direct_is_start_state(int ds)
-{
-	return ds <= 2 * lastsc;
 }
 
 /* The scanner backs up only from a state that accepts nothing, to the last
@@ -65,7 +58,7 @@ bool direct_records_backing_up(int ds)
 {
 	if (!direct_accepting(ds))
 		return false;
-	for (int byte = 0; byte < csize; ++byte) {
+	for (int byte = 0; byte < 256; ++byte) {
 		int target = direct_target(ds, byte);
 		if (target && !direct_accepting(target))
 			return true;

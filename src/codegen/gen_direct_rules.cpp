@@ -81,15 +81,28 @@ bool any_empty_entry()
 	return false;
 }
 
-/* The shared end of the empty actions' entries. */
+/* Only a start state that accepts (a rule that matches the empty string)
+ * can jam with nothing matched; every other state has read a byte. */
+bool may_match_empty()
+{
+	for (int ds = 1; ds <= 2 * lastsc; ++ds)
+		if (direct_accepting(ds))
+			return true;
+	return false;
+}
+
+/* The shared end of the empty actions' entries: the beginning-of-line
+ * flag as YY_RULE_SETUP keeps it. */
 void gen_next_token()
 {
 	outn("yy_direct_empty_action:");
-	if (bol_needed) {
+	if (bol_needed && may_match_empty()) {
 		indent_puts("if ( yy_cp > yy_bp )");
 		indent_up();
 		indent_puts("YY_CURRENT_BUFFER_LVALUE->yy_at_bol = (yy_cp[-1] == '\\n');");
 		indent_down();
+	} else if (bol_needed) {
+		indent_puts("YY_CURRENT_BUFFER_LVALUE->yy_at_bol = (yy_cp[-1] == '\\n');");
 	}
 	indent_puts("yy_bp = yy_cp;");
 	indent_puts("goto yy_direct_token;");
@@ -113,8 +126,6 @@ void plan_direct_rule_entries()
 		const direct_state_plan &plan = direct_plan(ds);
 		if (plan.jams)
 			add_entry(direct_accepting(ds));
-		if (plan.outside)
-			add_entry(default_rule);
 	}
 }
 

@@ -26,19 +26,10 @@ void gen_jam(int ds)
 	gen_direct_to_rule(direct_accepting(ds));
 }
 
-/* See DIRECT_OUTSIDE in gen_direct_plan.cpp. */
-void gen_outside_byte()
-{
-	indent_puts("++yy_cp;");
-	gen_direct_to_rule(default_rule);
-}
-
 void gen_step(int ds, int target)
 {
 	if (target == DIRECT_JAM) {
 		gen_jam(ds);
-	} else if (target == DIRECT_OUTSIDE) {
-		gen_outside_byte();
 	} else {
 		indent_puts("++yy_cp;");
 		indent_put_dec("goto yy_direct_%d;", target);
