@@ -5,10 +5,11 @@
 #  2. What doubling the keywords of the C tokenizer costs, per mode.
 #  3. Generate + compile (cc -O2) of the C tokenizer with 2,000 keywords,
 #     per mode.
-# Seconds are wall time, the best of BENCH_RUNS runs (default 3), the
-# commands of a table taking turns so that a busy spell of this shared
-# machine slows all of them alike; peak memory is that of the largest
-# process of a run (vorn or one of its filters).  A "-" is a run that
+# Seconds are wall time, the best of BENCH_RUNS runs (default 3; compiles
+# BENCH_COMPILE_RUNS, default 1, since they take minutes), the commands of
+# a table taking turns so that a busy spell of this shared machine slows
+# all of them alike; peak memory is that of the largest process of a run
+# (vorn or one of its filters).  A "-" is a run that
 # failed, such as a mode that vorn refuses or a specification over the NFA
 # state limit without -Ca.
 # usage: bench/generator_speed.sh VORN WORKDIR   (run.sh passes both)
@@ -17,6 +18,7 @@ vorn=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$2/generator
 runs=${BENCH_RUNS:-3}
+compile_runs=${BENCH_COMPILE_RUNS:-1}
 cc=${CC:-cc}
 mkdir -p "$work"
 cd "$work"
@@ -25,9 +27,9 @@ cd "$work"
 gen_modes="-Cem -Cf -CF -Ca -Cfe -CFe -Caf -CaF"
 compile_modes="-Cem -Cf -CF -Cfe -CFe -Ca --direct"
 
-# measure < COMMANDS: runs each command line (words quoted for the shell)
-# BENCH_RUNS times, all of them in turn, and prints "seconds peak-KiB" of
-# each one's fastest run, in order.
+# measure [RUNS] < COMMANDS: runs each command line (words quoted for the
+# shell) RUNS times (default BENCH_RUNS), all of them in turn, and prints
+# "seconds peak-KiB" of each one's fastest run, in order.
 measure() {
 	python3 -c '
 import os, shlex, subprocess, sys, time
@@ -48,7 +50,7 @@ for _ in range(int(sys.argv[1])):
         peak[i] = max(usage.ru_maxrss, peak.get(i, 0))
 for i in range(len(commands)):
     print("- -" if i in failed else f"{best[i]:.3f} {peak[i]}")
-' "$runs"
+' "${1:-$runs}"
 }
 
 # command_line WORD...: one line for measure.
@@ -204,7 +206,7 @@ names=("re2c -b" $compile_modes)
 	for mode in $compile_modes; do
 		command_line "$cc" -O2 -c -o "kw$mode.o" "kw$mode.c"
 	done
-} | measure | cut -d' ' -f1 >compile.txt
+} | measure "$compile_runs" | cut -d' ' -f1 >compile.txt
 mapfile -t gen <generate.txt
 mapfile -t comp <compile.txt
 
