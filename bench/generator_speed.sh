@@ -53,7 +53,9 @@ for i in range(len(commands)):
 ' "${1:-$runs}"
 }
 
-# command_line WORD...: one line for measure.
+# command_line WORD...: one line for measure.  Tables 1 and 2 write every
+# scanner to out.c, as a user's build would write it; never to a device,
+# which a generator may remove when its run fails.
 command_line() {
 	printf '%q ' "$@"
 	echo
@@ -137,9 +139,9 @@ PY
 # Table 1: each specification, re2c -b and every mode.
 specs="ctok ctok+2000kw ranges150 ranges600 ab12 ab14"
 for spec in $specs; do
-	command_line re2c -b -o /dev/null "$spec.re"
+	command_line re2c -b -o out.c "$spec.re"
 	for mode in $gen_modes; do
-		command_line "$vorn" $(vorn_options "$mode") -o /dev/null "$spec.l"
+		command_line "$vorn" $(vorn_options "$mode") -o out.c "$spec.l"
 	done
 done | measure >table1.txt
 
@@ -176,9 +178,9 @@ done
 for mode in re2c $gen_modes; do
 	for n in 1000 2000 4000; do
 		if [ "$mode" = re2c ]; then
-			command_line re2c -b -o /dev/null "ctok+${n}kw.re"
+			command_line re2c -b -o out.c "ctok+${n}kw.re"
 		else
-			command_line "$vorn" $(vorn_options "$mode") -o /dev/null "ctok+${n}kw.l"
+			command_line "$vorn" $(vorn_options "$mode") -o out.c "ctok+${n}kw.l"
 		fi
 	done
 done | measure | cut -d' ' -f1 >table2.txt
