@@ -58,14 +58,18 @@ chmod +x header-m4
 bad_m4 ./header-m4 'vorn: ./header-m4 failed with exit status 1'
 
 # -t into a reader that stops after one byte of a scanner larger than any
-# pipe holds: no message, killed by SIGPIPE (141 in the shell), no header
+# pipe holds: no message, killed by SIGPIPE (141 in the shell), no header.
+# The header's stream is then cut too, often inside the m4 quotes around
+# the tables, which its m4 must not get to read.
 awk 'BEGIN { print "%%"; for (i = 0; i < 1500; ++i) printf "k%04d\treturn 1;\n", i }' >big.l
-rm -f h.h
-./vorn -Cf -t --header-file=h.h big.l 2>err.txt | head -c 1 >/dev/null
-rc=${PIPESTATUS[0]}
-[ "$rc" -eq 141 ] || fail "-t | head -c 1: exit code $rc, expected 141"
-[ ! -s err.txt ] || fail "-t | head -c 1: stderr was: $(cat err.txt)"
-[ ! -e h.h ] || fail "-t | head -c 1: h.h left behind"
+for mode in -Cf -CF; do
+	rm -f h.h
+	./vorn $mode -t --header-file=h.h big.l 2>err.txt | head -c 1 >/dev/null
+	rc=${PIPESTATUS[0]}
+	[ "$rc" -eq 141 ] || fail "$mode -t | head -c 1: exit code $rc, expected 141"
+	[ ! -s err.txt ] || fail "$mode -t | head -c 1: stderr was: $(cat err.txt)"
+	[ ! -e h.h ] || fail "$mode -t | head -c 1: h.h left behind"
+done
 
 # a working m4 named by M4 is used
 printf '#!/bin/sh\necho used >m4-was-used\nexec %s "$@"\n' "$(command -v m4)" >wrap-m4
