@@ -20,9 +20,7 @@ const std::vector<unsigned char> kPool = {
 const std::vector<std::string> kNamed = {"digit", "alpha", "upper", "space", "punct",
 	"^digit", "^alpha", "^space"};
 
-/* What this specification's actions may use, drawn once per spec: the
- * actions that move the scan position (yyless, unput, input) stay apart
- * from yymore. */
+/* What this specification's actions may use, drawn once per spec. */
 struct Features {
 	bool reject, more, moves, begin, eof_rules, continued, trailing, eol, bol, scopes;
 };
@@ -147,7 +145,7 @@ struct Gen {
 	{
 		f.reject = rng.percent(25);
 		f.more = rng.percent(25);
-		f.moves = !f.more && rng.percent(50);
+		f.moves = rng.percent(50);
 		f.begin = rng.percent(50);
 		f.eof_rules = rng.percent(25);
 		f.continued = rng.percent(30);
@@ -376,13 +374,12 @@ bool spec_uses_8bit(const Spec &spec)
 
 bool spec_is_sound(const Spec &spec)
 {
-	bool more = false, moves = false;
+	bool more = false, gives_back = false;
 	int nconds = static_cast<int>(spec.conds.size());
 	for (const Rule &r : spec.rules) {
 		for (const Op &op : r.action.ops) {
 			more |= op.kind == OpKind::More;
-			moves |= op.kind == OpKind::Less || op.kind == OpKind::Unput ||
-				op.kind == OpKind::Input;
+			gives_back |= op.kind == OpKind::Less || op.kind == OpKind::Unput;
 			if (op.kind == OpKind::Begin && (op.arg < 0 || op.arg > nconds))
 				return false;
 		}
@@ -406,7 +403,10 @@ bool spec_is_sound(const Spec &spec)
 		if (Nfa(r.head, spec.defs, 256).matches_empty())
 			return false;
 	}
-	if (more && moves)
+	/* A %array yytext holds yymore's text apart from the buffer: yyless
+	 * counts from the current match there, and unput has no room known to
+	 * the action. */
+	if (spec.array && more && gives_back)
 		return false;
 	for (size_t i = 0; i < spec.defs.size(); ++i)
 		if (pattern_size(spec.defs[i].pattern) == 0)
