@@ -22,8 +22,9 @@ cd "$work"
 modes="-Cem -Cf -CF -C -Ce -Cm -Cfe -CFe -Ca -Cr --direct"
 
 # The input: C headers of this machine, repeated up to the wanted size. It
-# holds 8-bit characters, so every scanner is built with -8 (the 7-bit tables
-# that -Cf and -CF choose by default must only see 7-bit input).
+# holds 8-bit characters; every scanner is built with -8 (the default, named
+# so that the figures stay comparable with builds where -Cf and -CF made
+# 7-bit tables).
 if [ ! -s input.c ]; then
 	find /usr/include -name '*.h' -size -200k | sort | head -400 | xargs cat >seed.c
 	: >input.c
