@@ -742,12 +742,24 @@ void gen_next_match();
 void gen_find_action();
 void gen_NUL_trans();
 
+/* Empty actions (gen_empty_actions.cpp).  finish_rule notes every rule: its
+ * action starts at `offset` of the action text, or -1 for one with trailing
+ * context or "|"; `gives_back` for trailing context. */
+void note_rule_action(int rule, int offset, bool gives_back);
+bool has_empty_action(int rule);
+/* Whether a rule's action may start with nothing matched. */
+bool match_may_be_empty();
+/* The beginning-of-line flag as the action's start keeps it, as a line of
+ * a macro or of code. */
+void gen_bol_update(bool in_macro);
+void plan_table_empty_actions();
+void gen_table_empty_action_macros();
+void gen_table_next_token_label();
+void gen_table_empty_action_shortcut();
+
 /* Direct-coded matcher (--direct; gen_direct*.cpp): ntod hands it every
  * row; the rest writes the code of its stop points. */
 void direct_store_row(int ds, const int state[]);
-/* finish_rule: the action of a rule without trailing context or "|"
- * starts at this offset of the action text. */
-void direct_note_action(int rule, int offset);
 /* The YY_DIRECT_RULE_N labels, after the section-1 definitions. */
 void gen_direct_rule_macros();
 void gen_direct_tables();

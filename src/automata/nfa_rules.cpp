@@ -123,7 +123,7 @@ void finish_rule(int mach, int variable_trail_rule, int headcnt, int trailcnt,
 		add_action("YY_RULE_SETUP\n");
 
 	line_directive_out(nullptr, 1);
-	if (direct && !continued_action && rule_type[num_rules] == RULE_KIND_NORMAL &&
-	    headcnt == 0 && trailcnt == 0)
-		direct_note_action(num_rules, action_index);
+	bool gives_back = variable_trail_rule || headcnt > 0 || trailcnt > 0;
+	note_rule_action(num_rules, continued_action || gives_back ? -1 : action_index,
+			 gives_back);
 }

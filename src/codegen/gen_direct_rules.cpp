@@ -13,29 +13,18 @@
 // -d trace.  A rule that needs either, and every jam under -d, keeps the
 // way through the switch.
 //
-// note [empty actions]: most scanners spend many tokens on rules whose
-// action is empty (white space, comment text).  Such a token needs no
-// yytext: its entry only keeps the beginning-of-line flag as YY_RULE_SETUP
-// would, and starts the next token at once (yy_direct_token), so that the
-// scan position and the held character stay as the last action left them
-// until the next token that has an action sets them up.  An action is
-// empty when it holds nothing but white space, ";" and braces; a rule with
-// trailing context (whose action text gives characters back) or a "|"
-// action is never taken for one, and nor is any rule while yymore() is
-// used (the next token would have to keep the text).  The user's own
-// YY_USER_ACTION or YY_BREAK, defined in the definitions section, turns
-// the shortcut off in the generated code (YY_DIRECT_SKIPS_EMPTY_ACTIONS).
+// Empty actions (note [empty actions] in gen_empty_actions.cpp) have an
+// entry of their own that starts the next token at once
+// (YY_DIRECT_SKIPS_EMPTY_ACTIONS).
 //
-// Owns the action offsets finish_rule reports and the list of rules that
-// have an entry (rebuilt by every call of plan_direct_rule_entries).
-#include <cstring>
+// Owns the list of rules that have an entry (rebuilt by every call of
+// plan_direct_rule_entries).
 #include <vector>
 
 #include "gen_direct.h"
 
 namespace {
 
-std::vector<int> action_offsets;  /* by rule; -1: not a candidate */
 std::vector<bool> entries;        /* by rule, 1..num_rules */
 
 bool may_skip_the_switch(int rule)
@@ -47,18 +36,6 @@ void add_entry(int rule)
 {
 	if (rule >= 1 && rule <= num_rules && may_skip_the_switch(rule))
 		entries[rule] = true;
-}
-
-/* See note [empty actions]. */
-bool has_empty_action(int rule)
-{
-	if (yymore_used || static_cast<size_t>(rule) >= action_offsets.size() ||
-	    action_offsets[rule] < 0)
-		return false;
-	const char *text = &action_array[action_offsets[rule]];
-	/* The reader quotes copied code for m4 with "[[" and "]]". */
-	text += strspn(text, " \t\n;{}[]");
-	return strncmp(text, "YY_BREAK\n", 9) == 0;
 }
 
 bool empty_entry(int rule)
@@ -109,13 +86,6 @@ void gen_next_token()
 }
 
 } // namespace
-
-void direct_note_action(int rule, int offset)
-{
-	if (action_offsets.size() <= static_cast<size_t>(rule))
-		action_offsets.resize(rule + 1, -1);
-	action_offsets[rule] = offset;
-}
 
 void plan_direct_rule_entries()
 {

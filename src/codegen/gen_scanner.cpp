@@ -56,18 +56,8 @@ void gen_rule_setup()
 {
 	set_indent(0);
 	indent_puts("#define YY_RULE_SETUP \\");
-	if (bol_needed) {
-		indent_up();
-		indent_puts(yymore_used ? "if ( yyleng > 0 ) \\" : "if ( yy_cp > yy_bp ) \\");
-		indent_up();
-		indent_puts("YY_CURRENT_BUFFER_LVALUE->yy_at_bol = \\");
-		indent_puts(yymore_used && yytext_is_array
-			? "\t\t(yytext[yyleng - 1] == '\\n'); \\"
-			: "\t\t(yy_cp[-1] == '\\n'); \\");
-		indent_down();
-		indent_down();
-	}
 	indent_up();
+	gen_bol_update(true);
 	indent_puts("YY_USER_ACTION");
 	indent_down();
 }
@@ -263,13 +253,13 @@ void make_tables()
 
 	skelout();  /* 8.0 */
 	gen_yymore_bookkeeping();
-	if (!direct)
-		gen_resume_reset();
 
 	skelout();  /* 9.0 */
 	if (direct) {
 		gen_direct_match();
 	} else {
+		gen_table_next_token_label();
+		gen_resume_reset();
 		gen_start_state();
 		outn("yy_match:");
 		gen_next_match();
@@ -279,8 +269,10 @@ void make_tables()
 	set_indent(2);
 	if (direct)
 		gen_direct_find_action();
-	else
+	else {
 		gen_find_action();
+		gen_table_empty_action_shortcut();
+	}
 
 	skelout();  /* 11.0 */
 	gen_lineno_update();

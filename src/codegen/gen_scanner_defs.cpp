@@ -281,6 +281,8 @@ void gen_scanner_definitions()
 	out(&action_array[defs1_offset]);
 	if (direct)
 		gen_direct_rule_macros();
+	plan_table_empty_actions();
+	gen_table_empty_action_macros();
 	line_directive_out(stdout, 0);
 }
 
