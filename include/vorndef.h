@@ -653,6 +653,8 @@ void out_hex(const char *fmt, unsigned int x);
 void out_str(const char *fmt, const char *str);
 void out_str_dec(const char *fmt, const char *str, int n);
 void out_m4_define(const char *def, const char *val);
+/* Text inside a data array (a row's braces) that m4 copies as it stands. */
+void out_table_text(const char *str);
 /* Text written between the two stays out of the header (m4 drops it from
  * the header's stream). */
 void begin_not_for_header();
@@ -667,6 +669,13 @@ void dataend();
 void transition_struct_out(int element_v, int element_n);
 /* After the last transition_struct_out of the array, before other text. */
 void transition_struct_end();
+
+/* Runs of data-array text (gen_table_text.cpp): text m4 must copy as it
+ * stands, collected until table_text_end; table_text_remove_files removes
+ * the run's files once the m4 stages are gone. */
+void table_text_put(const char *text, size_t len);
+void table_text_end();
+void table_text_remove_files();
 
 /* One #line directive to output_file, or into the action buffer when it is
  * null; do_infile names the input file and line, else the output file. */

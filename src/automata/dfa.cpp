@@ -23,6 +23,8 @@
 // Owns the DFA arrays (dss, dfasiz, dhash, dfaacc, accsiz, base, def,
 // nultrans, capacity current_max_dfas), lastdfa, current_max_dfa_size,
 // end_of_buffer_state and the construction's statistics.
+#include <algorithm>
+
 #include "vorndef.h"
 #include "tables.h"
 
@@ -47,6 +49,7 @@ struct construction {
 	int num_start_states;
 	yytbl_data *nxt_tbl; /* the full table's record (-Cf only) */
 	int num_full_table_cols;
+	int full_table_row_room; /* rows allocated for nxt_tbl's data */
 };
 
 construction work;
@@ -81,12 +84,15 @@ void store_full_table_value(int row, int col, int value)
 
 void start_full_table_row()
 {
-	++work.nxt_tbl->td_hilen;
-	work.nxt_tbl->td_data = reallocate_array(work.nxt_tbl->td_data,
-		static_cast<int>(work.nxt_tbl->td_hilen) * work.num_full_table_cols,
-		sizeof(int32_t));
-	if (gentables)
-		outn("    {");
+	int rows = static_cast<int>(++work.nxt_tbl->td_hilen);
+	/* Room doubles: growing by one row at a time copied the whole table
+	 * again for every state of a large automaton. */
+	if (rows > work.full_table_row_room) {
+		work.full_table_row_room = std::max(rows, 2 * work.full_table_row_room);
+		work.nxt_tbl->td_data = reallocate_array(work.nxt_tbl->td_data,
+			work.full_table_row_room * work.num_full_table_cols, sizeof(int32_t));
+	}
+	out_table_text("    {\n");
 }
 
 void full_table_value(int col, int value)
@@ -99,8 +105,7 @@ void full_table_value(int col, int value)
 void end_full_table_row()
 {
 	dataflush();
-	if (gentables)
-		outn("    },\n");
+	out_table_text("    },\n\n");
 }
 
 /* The table is written while the automaton is built, between the input
@@ -130,6 +135,7 @@ void begin_full_table(int numcols)
 	work.nxt_tbl->td_hilen = 0;
 	work.nxt_tbl->td_lolen = numcols;
 	work.nxt_tbl->td_data = allocate_array(numcols, sizeof(int32_t));
+	work.full_table_row_room = 1;
 
 	buf_prints(&yydmap_buf, "\t{YYTD_ID_NXT, YY_TABLE_ADDRESS(yy_nxt), sizeof(%s)},\n",
 		full_table_type());

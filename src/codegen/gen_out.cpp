@@ -7,16 +7,17 @@
 //     ten right-aligned five-column elements per line, four spaces of
 //     indentation, a blank line after every ten lines.  Only one array can
 //     be open at a time; dataend closes it and resets both counters.
-//     Each line of elements or transition pairs is written in m4 quotes:
-//     m4 copies quoted text as it stands, several times faster than it
-//     scans the millions of numbers of a large table, and the quotes do
-//     not reach the scanner.
+//     The lines of elements or transition pairs go to m4 as table text
+//     (gen_table_text.cpp), which m4 copies as it stands instead of
+//     scanning the millions of numbers of a large table; every other
+//     writer here ends the current run of table text first.
 //   - the action buffer action_array (capacity action_size, text up to the
 //     NUL at action_index).  Ten bytes before action_size are always kept
 //     free, so that mark_defs1 and mark_prolog can write their separating
 //     NULs without growing the array.  Once the specification is read it
 //     holds three NUL-terminated segments starting at defs1_offset (always
 //     0), prolog_offset and action_offset.
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -63,54 +64,83 @@ int grown_action_size(int size)
 	return size + size / 8;
 }
 
-/* Writes value right-aligned in at least width columns, as "%*d" would.
- * The tables of a large scanner are millions of numbers, which printf
- * made the largest cost of writing them. */
-void out_padded_int(int value, int width)
+/* "00" to "99", the digit pairs of the number formatter. */
+constexpr auto DIGIT_PAIRS = [] {
+	std::array<char, 200> pairs{};
+	for (int i = 0; i < 100; ++i) {
+		pairs[2 * i] = static_cast<char>('0' + i / 10);
+		pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+	}
+	return pairs;
+}();
+
+/* Writes value right-aligned in at least width columns, as "%*d" would,
+ * backwards from end; returns where it starts.  The tables of a large
+ * scanner are millions of numbers, which printf made the largest cost of
+ * writing them. */
+char *format_padded_int(char *end, int value, int width)
 {
-	char text[16];
-	char *end = text + sizeof text;
 	char *p = end;
 	unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value)
 		: static_cast<unsigned>(value);
-	do {
-		*--p = static_cast<char>('0' + magnitude % 10);
-		magnitude /= 10;
-	} while (magnitude != 0);
+	while (magnitude >= 100) {
+		p -= 2;
+		memcpy(p, &DIGIT_PAIRS[2 * (magnitude % 100)], 2);
+		magnitude /= 100;
+	}
+	if (magnitude >= 10) {
+		p -= 2;
+		memcpy(p, &DIGIT_PAIRS[2 * magnitude], 2);
+	} else {
+		*--p = static_cast<char>('0' + magnitude);
+	}
 	if (value < 0)
 		*--p = '-';
 	while (end - p < width)
 		*--p = ' ';
-	for (; p < end; ++p)
-		putc_unlocked(*p, stdout);
+	return p;
 }
 
-bool data_quote_open;  /* a line of data has been opened with "[[" */
-
-void open_data_quote()
+/* Writes the prefix of prefix_len bytes, then the padded value. */
+void put_padded_int(const char *prefix, size_t prefix_len, int value, int width)
 {
-	out("[[");
-	data_quote_open = true;
+	char text[32];
+	char *end = text + sizeof text;
+	char *p = format_padded_int(end, value, width) - prefix_len;
+	memcpy(p, prefix, prefix_len);
+	table_text_put(p, static_cast<size_t>(end - p));
 }
 
-void close_data_quote()
+void put_char(char c)
 {
-	if (data_quote_open)
-		out("]]");
-	data_quote_open = false;
+	table_text_put(&c, 1);
 }
+
+void put_text(const char *text)
+{
+	table_text_put(text, strlen(text));
+}
+
 
 } // namespace
 
 void out(const char *str)
 {
+	table_text_end();
 	fputs(str, stdout);
 }
 
 void outn(const char *str)
 {
+	table_text_end();
 	fputs(str, stdout);
 	putchar('\n');
+}
+
+void out_table_text(const char *str)
+{
+	if (gentables)
+		put_text(str);
 }
 
 void begin_not_for_header()
@@ -125,36 +155,43 @@ void end_not_for_header()
 
 void outc(int c)
 {
+	table_text_end();
 	putchar(c);
 }
 
 void out_dec(const char *fmt, int n)
 {
+	table_text_end();
 	printf(fmt, n);
 }
 
 void out_dec2(const char *fmt, int n1, int n2)
 {
+	table_text_end();
 	printf(fmt, n1, n2);
 }
 
 void out_hex(const char *fmt, unsigned int x)
 {
+	table_text_end();
 	printf(fmt, x);
 }
 
 void out_str(const char *fmt, const char *str)
 {
+	table_text_end();
 	printf(fmt, str);
 }
 
 void out_str_dec(const char *fmt, const char *str, int n)
 {
+	table_text_end();
 	printf(fmt, str, n);
 }
 
 void out_m4_define(const char *def, const char *val)
 {
+	table_text_end();
 	printf("m4_define( [[%s]], [[%s]])m4_dnl\n", def, val ? val : "");
 }
 
@@ -162,10 +199,9 @@ void dataflush()
 {
 	if (!gentables)
 		return;
-	close_data_quote();
-	outc('\n');
+	put_char('\n');
 	if (++dataline >= LINES_PER_BLOCK) {
-		outc('\n');
+		put_char('\n');
 		dataline = 0;
 	}
 	datapos = 0;
@@ -176,17 +212,14 @@ void mkdata(int value)
 	if (!gentables)
 		return;
 	if (datapos >= ELEMENTS_PER_LINE) {
-		outc(',');
+		put_char(',');
 		dataflush();
 	}
-	if (datapos == 0) {
-		open_data_quote();
-		out("    ");
-	} else {
-		outc(',');
-	}
+	if (datapos == 0)
+		put_padded_int("    ", 4, value, 5);
+	else
+		put_padded_int(",", 1, value, 5);
 	++datapos;
-	out_padded_int(value, 5);
 }
 
 void mk2data(int value)
@@ -199,37 +232,31 @@ void dataend()
 	if (gentables) {
 		if (datapos > 0)
 			dataflush();
-		close_data_quote();
 		outn("    } ;\n");
 	}
 	dataline = 0;
 	datapos = 0;
 }
 
-/* The last line of pairs may still be open: it is closed for m4 alone,
- * since the text after the array continues that line. */
+/* The last line of pairs may still be open: the text after the array
+ * continues that line. */
 void transition_struct_end()
 {
-	close_data_quote();
+	table_text_end();
 }
 
 void transition_struct_out(int element_v, int element_n)
 {
 	if (!gentables)
 		return;
-	if (datapos == 0)
-		open_data_quote();
-	out(" {");
-	out_padded_int(element_v, 4);
-	outc(',');
-	out_padded_int(element_n, 4);
-	out(" },");
+	put_padded_int(" {", 2, element_v, 4);
+	put_padded_int(",", 1, element_n, 4);
+	put_text(" },");
 	datapos += TRANSITION_PAIR_WIDTH;
 	if (datapos > TRANSITION_LINE_WIDTH) {
-		close_data_quote();
-		outc('\n');
+		put_char('\n');
 		if (++dataline % LINES_PER_BLOCK == 0)
-			outc('\n');
+			put_char('\n');
 		datapos = 0;
 	}
 }
@@ -249,6 +276,8 @@ void line_directive_out(FILE *output_file, int do_infile)
 	 * stands.  M4_YY_OUTFILE_NAME is for m4 to replace. */
 	std::string directive = "#line " + std::to_string(do_infile ? linenum : 0) + " \"" +
 				(do_infile ? m4_literal(filename) : filename) + "\"\n";
+	if (output_file == stdout)
+		table_text_end();
 	if (output_file)
 		fputs(directive.c_str(), output_file);
 	else

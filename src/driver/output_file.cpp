@@ -205,6 +205,7 @@ static void discard_and_die(int sig)
 	for (struct output_file *of : all_outputs)
 		if (owned_here(of) && of->temp)
 			unlink(of->temp);
+	table_text_remove_files();
 	signal(sig, SIG_DFL);
 	raise(sig);
 }

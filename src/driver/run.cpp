@@ -123,6 +123,7 @@ static int finish_run(int jump_value)
 		filter_stop_chain(output_chain);
 	bool write_failed = close_stdout();
 	bool stages_ok = filter_wait_chain(output_chain, generator_ok);
+	table_text_remove_files();
 
 	bool ok = generator_ok && finish_outputs(write_failed, stages_ok);
 	if (!ok)

@@ -21,6 +21,8 @@
 // Lines are read whole, whatever their length, and counted once.  A write
 // error names the file the stream ends in: the scanner's, or the header's
 // in the header's own filter (linedir_file_name, which this file owns).
+#include <string>
+
 #include "vorndef.h"
 
 const char *linedir_file_name = nullptr;
@@ -34,28 +36,87 @@ struct linedir_state {
 	bool last_was_blank;  /* the previous line written was a blank generated line */
 };
 
-static constexpr size_t LINE_BUF_START = 512;
+/* Input is read in blocks of this size (a longer line grows the buffer). */
+static constexpr size_t READ_BLOCK = 64 * 1024;
 
-/* Reads one line with its newline into *buf (grown as needed) and returns
- * its length, 0 at the end of input.  NUL bytes are kept. */
-static size_t read_whole_line(FILE *in, char **buf, size_t *size)
+/* The input in blocks, handed out a line at a time, and the lines that go
+ * out unchanged, which are written as one span while they are contiguous
+ * in the buffer: most of a large scanner is its tables, lines that only
+ * need counting. */
+struct line_stream {
+	FILE *in, *out;
+	char *buf;
+	size_t size;          /* capacity of buf */
+	size_t pos, fill;     /* the unread text is buf[pos, fill) */
+	size_t span_begin, span_end;  /* unchanged lines not yet written */
+	bool at_eof;
+};
+
+static void flush_span(line_stream *ls)
 {
-	size_t len = 0;
-	int c;
-	while ((c = getc_unlocked(in)) != EOF) {
-		if (len + 2 > *size) {
-			char *bigger = static_cast<char *>(vorn_realloc(*buf, *size * 2));
-			if (!bigger)
-				vornerror(_("vorn_alloc failed in filter_fix_linedirs"));
-			*buf = bigger;
-			*size *= 2;
-		}
-		(*buf)[len++] = static_cast<char>(c);
-		if (c == '\n')
-			break;
+	if (ls->span_end > ls->span_begin)
+		fwrite(ls->buf + ls->span_begin, 1, ls->span_end - ls->span_begin, ls->out);
+	ls->span_begin = ls->span_end = ls->pos;
+}
+
+/* Moves the unread text to the front and reads more after it; false when
+ * the input has ended. */
+static bool refill(line_stream *ls)
+{
+	if (ls->at_eof)
+		return false;
+	flush_span(ls);
+	size_t unread = ls->fill - ls->pos;
+	memmove(ls->buf, ls->buf + ls->pos, unread);
+	ls->pos = ls->span_begin = ls->span_end = 0;
+	ls->fill = unread;
+	if (ls->size - ls->fill < READ_BLOCK) {
+		char *bigger = static_cast<char *>(vorn_realloc(ls->buf, ls->size * 2));
+		if (!bigger)
+			vornerror(_("vorn_alloc failed in filter_fix_linedirs"));
+		ls->buf = bigger;
+		ls->size *= 2;
 	}
-	(*buf)[len] = '\0';
-	return len;
+	size_t n = fread(ls->buf + ls->fill, 1, ls->size - ls->fill, ls->in);
+	ls->fill += n;
+	if (n == 0)
+		ls->at_eof = true;
+	return n > 0;
+}
+
+/* The next line with its newline (the last one may lack it), or a null
+ * pointer at the end of the input.  NUL bytes are kept. */
+static const char *next_line(line_stream *ls, size_t *len)
+{
+	for (;;) {
+		const char *start = ls->buf + ls->pos;
+		size_t avail = ls->fill - ls->pos;
+		const char *nl = static_cast<const char *>(memchr(start, '\n', avail));
+		if (nl || (ls->at_eof && avail > 0)) {
+			*len = nl ? static_cast<size_t>(nl - start) + 1 : avail;
+			ls->pos += *len;
+			return start;
+		}
+		if (!refill(ls) && ls->fill == ls->pos)
+			return nullptr;
+	}
+}
+
+/* The line just read goes out as it stands. */
+static void keep_line(line_stream *ls, size_t len)
+{
+	if (ls->span_end != ls->pos - len)
+		flush_span(ls);
+	if (ls->span_end == ls->span_begin)
+		ls->span_begin = ls->pos - len;
+	ls->span_end = ls->pos;
+}
+
+/* The line just read is dropped or replaced: what was kept before it
+ * goes out first. */
+static void skip_line(line_stream *ls)
+{
+	flush_span(ls);
 }
 
 static bool is_generated_name(const char *fname)
@@ -106,36 +167,48 @@ static void escape_file_name(const char *fname, char *escaped)
 	escaped[n] = '\0';
 }
 
-/* Whether a line without NULs is white space only, as regex_blank_line
- * tells.  Lines of plain ASCII are decided here: running the regex on
- * every line was most of this filter's work on a large scanner. */
-static bool is_blank_line(const char *line)
+/* Whether a line is white space only, as regex_blank_line tells; a line
+ * with a NUL byte never is.  Lines of plain ASCII are decided here: running the regex on every line
+ * was most of this filter's work on a large scanner. */
+static bool is_blank_line(const char *line, size_t len)
 {
-	for (const char *p = line; *p; ++p) {
-		unsigned char c = static_cast<unsigned char>(*p);
-		if (c >= 0x80)
-			return regexec(&regex_blank_line, line, 0, nullptr, 0) == 0;
-		if (!strchr(" \t\n\v\f\r", c))
+	for (size_t i = 0; i < len; ++i) {
+		unsigned char c = static_cast<unsigned char>(line[i]);
+		if (c == '\0')
+			return false;
+		if (c >= 0x80) {
+			if (memchr(line, '\0', len))
+				return false;
+			std::string text(line, len);
+			return regexec(&regex_blank_line, text.c_str(), 0, nullptr, 0) == 0;
+		}
+		if (c != ' ' && (c < '\t' || c > '\r'))
 			return false;
 	}
 	return true;
 }
 
-/* Handles a line that is a #line directive; returns false for other lines. */
-static bool fix_directive(const char *line, size_t len, linedir_state *st, FILE *out)
+/* Handles a line that is a #line directive; returns false for other
+ * lines.  The pattern sees the line up to its first NUL byte. */
+static bool fix_directive(line_stream *ls, const char *start, size_t len, linedir_state *st)
 {
+	if (start[0] != '#')
+		return false;
+	std::string text(start, len);
+	const char *line = text.c_str();
 	regmatch_t m[3];
-	if (line[0] != '#' || regexec(&regex_linedir, line, 3, m, 0) != 0)
+	if (regexec(&regex_linedir, line, 3, m, 0) != 0)
 		return false;
 
 	char *fname = regmatch_dup(&m[2], line);
 	if (names_generated_file(fname)) {
+		skip_line(ls);
 		char escaped[MAXLINE];
 		escape_file_name(fname, escaped);
-		fprintf(out, "#line %d \"%s\"\n", st->lineno + 1, escaped);
+		fprintf(ls->out, "#line %d \"%s\"\n", st->lineno + 1, escaped);
 		st->in_gen = true;
 	} else {
-		fwrite(line, 1, len, out);
+		keep_line(ls, len);
 		st->in_gen = false;
 	}
 	vorn_free(fname);
@@ -153,38 +226,42 @@ static bool is_end_mark(const char *line, size_t len)
 
 bool fix_linedirs_stream(FILE *in, FILE *out)
 {
-	size_t size = LINE_BUF_START;
-	char *line = static_cast<char *>(vorn_alloc(size));
-	if (!line)
+	line_stream ls = {in, out, static_cast<char *>(vorn_alloc(2 * READ_BLOCK)),
+			  2 * READ_BLOCK, 0, 0, 0, 0, false};
+	if (!ls.buf)
 		vornerror(_("vorn_alloc failed in filter_fix_linedirs"));
 
 	linedir_state st = {1, true, gen_line_dirs != 0, false};
 	/* A line like the mark is the mark only when nothing follows it. */
 	bool mark_held = false;
 	size_t len;
-	while ((len = read_whole_line(in, &line, &size)) > 0) {
+	while (const char *line = next_line(&ls, &len)) {
 		if (mark_held) {
 			fprintf(out, "%s\n", stream_end_mark);
 			++st.lineno;
 			st.last_was_blank = false;
 		}
 		mark_held = is_end_mark(line, len);
-		if (mark_held)
+		if (mark_held) {
+			skip_line(&ls);
 			continue;
-		if (fix_directive(line, len, &st, out))
+		}
+		if (fix_directive(&ls, line, len, &st))
 			continue;
-		bool blank = strlen(line) == len && is_blank_line(line);
-		if (st.squeeze && st.in_gen && blank) {
-			if (st.last_was_blank)
+		if (st.squeeze && st.in_gen && is_blank_line(line, len)) {
+			if (st.last_was_blank) {
+				skip_line(&ls);
 				continue;
+			}
 			st.last_was_blank = true;
 		} else {
 			st.last_was_blank = false;
 		}
-		fwrite(line, 1, len, out);
+		keep_line(&ls, len);
 		++st.lineno;
 	}
-	vorn_free(line);
+	flush_span(&ls);
+	vorn_free(ls.buf);
 	return mark_held;
 }
 

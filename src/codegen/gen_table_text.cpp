@@ -1,0 +1,166 @@
+// gen_table_text.cpp: the text of the numeric data arrays on its way to m4.
+//
+// m4 scans even quoted text a character at a time, some tens of MB a
+// second, and the arrays of a large full-table scanner are tens of MB;
+// copying a file into its output with m4_undivert is a plain block copy.
+// So the element lines of an array are collected here as one run of text
+// that m4 must copy as it stands.  A run that stays small goes into the
+// stream in one pair of quotes, like any other text.  A run that grows
+// past SPILL_THRESHOLD continues in a file of its own, in a directory
+// private to the run, and the stream gets m4_undivert of that file in its
+// place: m4 copies the file where the call stands, so the scanner reads
+// the same either way, and a header's m4, which drops the tables, skips
+// the file.  Each file is complete and closed before its call enters the
+// stream; the files go when the run ends, after m4 has finished
+// (table_text_remove_files).  When no directory can be made the runs stay
+// in the stream.
+//
+// A run ends before any other text is written (table_text_end, called by
+// every writer of gen_out.cpp), so the scanner text keeps its order.
+#include <cerrno>
+#include <climits>
+#include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "vorndef.h"
+
+namespace {
+
+/* Runs up to this size stay in the stream; files are written in pieces of
+ * the same size. */
+constexpr size_t SPILL_THRESHOLD = 64 * 1024;
+
+/* The text of the run not yet written anywhere: fill bytes of a buffer
+ * of room bytes (SPILL_THRESHOLD, or more when there is no file). */
+char *pending;
+size_t fill, room;
+bool run_open;
+FILE *spill;             /* the file of the current run, once it has one */
+char spill_dir[PATH_MAX];
+char spill_name[PATH_MAX];
+int spill_count;         /* files made so far, named 0, 1, ... */
+pid_t spill_owner;       /* the process that made the directory */
+bool spill_unavailable;  /* no file could be made: runs stay in the stream */
+
+bool make_spill_dir()
+{
+	if (spill_unavailable)
+		return false;
+	if (spill_dir[0])
+		return true;
+	const char *tmp = getenv("TMPDIR");
+	if (!tmp || !*tmp)
+		tmp = "/tmp";
+	int n = snprintf(spill_dir, sizeof spill_dir, "%s/vorn-tables-XXXXXX", tmp);
+	if (n < 0 || static_cast<size_t>(n) >= sizeof spill_dir || !mkdtemp(spill_dir)) {
+		spill_dir[0] = '\0';
+		spill_unavailable = true;
+		return false;
+	}
+	spill_owner = getpid();
+	return true;
+}
+
+/* The name of file number i of the directory, into spill_name; only
+ * async-signal-safe work, for table_text_remove_files. */
+void name_spill_file(int i)
+{
+	size_t len = strlen(spill_dir);
+	memcpy(spill_name, spill_dir, len);
+	spill_name[len++] = '/';
+	char digits[16];
+	int n = 0;
+	do {
+		digits[n++] = static_cast<char>('0' + i % 10);
+		i /= 10;
+	} while (i > 0);
+	while (n > 0)
+		spill_name[len++] = digits[--n];
+	spill_name[len] = '\0';
+}
+
+void write_pending_to_spill()
+{
+	if (fwrite(pending, 1, fill, spill) != fill)
+		lerrsf(_("error writing output file %s"), spill_name);
+	fill = 0;
+}
+
+/* Opens a new file for the current run; false when none can be made. */
+bool start_spill()
+{
+	if (!make_spill_dir())
+		return false;
+	name_spill_file(spill_count);
+	spill = fopen(spill_name, "w");
+	if (!spill) {
+		spill_unavailable = true;
+		return false;
+	}
+	++spill_count;
+	return true;
+}
+
+void grow_pending(size_t needed)
+{
+	size_t bigger = std::max(needed, room ? 2 * room : SPILL_THRESHOLD);
+	pending = static_cast<char *>(reallocate_array(pending, static_cast<int>(bigger), 1));
+	room = bigger;
+}
+
+/* Makes room for len more bytes: the run moves to its file (or goes on
+ * there) once the buffer is full, or stays in a larger buffer. */
+void make_room(size_t len)
+{
+	if (room && (spill || start_spill()))
+		write_pending_to_spill();
+	if (len > room - fill)
+		grow_pending(fill + len);
+}
+
+void end_spilled_run()
+{
+	write_pending_to_spill();
+	if (fclose(spill) != 0)
+		lerrsf(_("error writing output file %s"), spill_name);
+	spill = nullptr;
+	printf("m4_undivert(%s)", m4_literal(spill_name).c_str());
+}
+
+} // namespace
+
+void table_text_put(const char *text, size_t len)
+{
+	run_open = true;
+	if (len > room - fill)
+		make_room(len);
+	memcpy(pending + fill, text, len);
+	fill += len;
+}
+
+void table_text_end()
+{
+	if (!run_open)
+		return;
+	run_open = false;
+	if (spill) {
+		end_spilled_run();
+		return;
+	}
+	fputs("[[", stdout);
+	fwrite(pending, 1, fill, stdout);
+	fputs("]]", stdout);
+	fill = 0;
+}
+
+void table_text_remove_files()
+{
+	if (!spill_dir[0] || spill_owner != getpid())
+		return;
+	for (int i = 0; i < spill_count; ++i) {
+		name_spill_file(i);
+		unlink(spill_name);
+	}
+	rmdir(spill_dir);
+}
