@@ -3,7 +3,8 @@
 # fails, or whose output ends before the end of its input makes the run
 # fail with exit code 1, says so once, and leaves no output file.  A reader of
 # the standard output that stops reading early (vorn -t | head) ends the
-# run silently, by SIGPIPE.  --preproc cuts the chain for debugging.
+# run silently, by SIGPIPE.  Large tables reach m4 as files it copies in.
+# --preproc cuts the chain for debugging.
 set -u
 topic=m4_stage
 . "$(dirname "$0")/../lib/output_common.sh"
@@ -62,14 +63,38 @@ bad_m4 ./header-m4 'vorn: ./header-m4 failed with exit status 1'
 # The header's stream is then cut too, often inside the m4 quotes around
 # the tables, which its m4 must not get to read.
 awk 'BEGIN { print "%%"; for (i = 0; i < 1500; ++i) printf "k%04d\treturn 1;\n", i }' >big.l
+mkdir tables-dir
 for mode in -Cf -CF; do
 	rm -f h.h
-	./vorn $mode -t --header-file=h.h big.l 2>err.txt | head -c 1 >/dev/null
+	TMPDIR=$PWD/tables-dir ./vorn $mode -t --header-file=h.h big.l 2>err.txt | head -c 1 >/dev/null
 	rc=${PIPESTATUS[0]}
 	[ "$rc" -eq 141 ] || fail "$mode -t | head -c 1: exit code $rc, expected 141"
 	[ ! -s err.txt ] || fail "$mode -t | head -c 1: stderr was: $(cat err.txt)"
 	[ ! -e h.h ] || fail "$mode -t | head -c 1: h.h left behind"
+	[ -z "$(ls -A tables-dir)" ] || fail "$mode -t | head -c 1: left $(ls -A tables-dir)"
 done
+
+# The tables of a large scanner reach m4 as files, in a directory of the
+# run's own under TMPDIR, that m4 copies in; where no directory can be
+# made they go through the stream.  The scanner and its header are the
+# same either way, and the files are gone when the run ends, failed or not.
+printf '#!/bin/sh\ntee -a %s/m4-input | exec %s "$@"\n' "$PWD" "$(command -v m4)" >record-m4
+chmod +x record-m4
+mkdir via-files via-stream
+for mode in -Cf -CF; do
+	rm -f m4-input via-*/*
+	(cd via-files && TMPDIR=$PWD/../tables-dir M4=../record-m4 ../vorn $mode --header-file=h.h ../big.l) ||
+		fail "$mode with table files: vorn failed"
+	grep -q 'm4_undivert(' m4-input || fail "$mode: the tables did not go to a file"
+	(cd via-stream && TMPDIR=/nonexistent/dir ../vorn $mode --header-file=h.h ../big.l) ||
+		fail "$mode without a directory for table files: vorn failed"
+	for f in lex.yy.c h.h; do
+		cmp -s via-files/$f via-stream/$f || fail "$mode: $f differs with table files"
+	done
+	[ -z "$(ls -A tables-dir)" ] || fail "$mode: left $(ls -A tables-dir)"
+done
+TMPDIR=$PWD/tables-dir M4=false ./vorn -Cf big.l 2>/dev/null && fail "M4=false -Cf: vorn succeeded"
+[ -z "$(ls -A tables-dir)" ] || fail "failed run: left $(ls -A tables-dir)"
 
 # a working m4 named by M4 is used
 printf '#!/bin/sh\necho used >m4-was-used\nexec %s "$@"\n' "$(command -v m4)" >wrap-m4
