@@ -674,6 +674,10 @@ void transition_struct_end();
  * stands, collected until table_text_end; table_text_remove_files removes
  * the run's files once the m4 stages are gone. */
 void table_text_put(const char *text, size_t len);
+/* Room for up to len bytes at the end of the run; table_text_commit
+ * then keeps the first len of them. */
+char *table_text_reserve(size_t len);
+void table_text_commit(size_t len);
 void table_text_end();
 void table_text_remove_files();
 

@@ -101,14 +101,23 @@ char *format_padded_int(char *end, int value, int width)
 	return p;
 }
 
-/* Writes the prefix of prefix_len bytes, then the padded value. */
+/* Longest text of format_padded_int for the widths used here. */
+constexpr size_t PADDED_INT_MAX = 16;
+
+/* Writes the prefix of prefix_len bytes, then the padded value, straight
+ * into the run of table text. */
 void put_padded_int(const char *prefix, size_t prefix_len, int value, int width)
 {
-	char text[32];
-	char *end = text + sizeof text;
-	char *p = format_padded_int(end, value, width) - prefix_len;
-	memcpy(p, prefix, prefix_len);
-	table_text_put(p, static_cast<size_t>(end - p));
+	char text[2 * PADDED_INT_MAX] = {};
+	char *end = text + PADDED_INT_MAX;
+	char *p = format_padded_int(end, value, width);
+	char *to = table_text_reserve(prefix_len + PADDED_INT_MAX);
+	for (size_t i = 0; i < prefix_len; ++i)
+		to[i] = prefix[i];
+	/* A copy of fixed size is a couple of moves; what it takes beyond the
+	 * number is overwritten by the text that follows. */
+	memcpy(to + prefix_len, p, PADDED_INT_MAX);
+	table_text_commit(prefix_len + static_cast<size_t>(end - p));
 }
 
 void put_char(char c)

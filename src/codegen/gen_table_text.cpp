@@ -6,14 +6,14 @@
 // So the element lines of an array are collected here as one run of text
 // that m4 must copy as it stands.  A run that stays small goes into the
 // stream in one pair of quotes, like any other text.  A run that grows
-// past SPILL_THRESHOLD continues in a file of its own, in a directory
-// private to the run, and the stream gets m4_undivert of that file in its
+// past SPILL_THRESHOLD continues in files of its own, in a directory
+// private to the run, and the stream gets m4_undivert of each file in its
 // place: m4 copies the file where the call stands, so the scanner reads
 // the same either way, and a header's m4, which drops the tables, skips
 // the file.  Each file is complete and closed before its call enters the
 // stream; the files go when the run ends, after m4 has finished
-// (table_text_remove_files).  When no directory can be made the runs stay
-// in the stream.
+// (table_text_remove_files).  When no file can be made the rest of the
+// run stays in the stream.
 //
 // A run ends before any other text is written (table_text_end, called by
 // every writer of gen_out.cpp), so the scanner text keeps its order.
@@ -30,6 +30,10 @@ namespace {
 /* Runs up to this size stay in the stream; files are written in pieces of
  * the same size. */
 constexpr size_t SPILL_THRESHOLD = 64 * 1024;
+/* A longer run is cut into files of about this size, each given to m4 as
+ * soon as it is complete, so that m4 and the filter after it copy the
+ * first part of a large table while the rest is being written. */
+constexpr size_t SPILL_FILE_SIZE = 1024 * 1024;
 
 /* The text of the run not yet written anywhere: fill bytes of a buffer
  * of room bytes (SPILL_THRESHOLD, or more when there is no file). */
@@ -37,6 +41,7 @@ char *pending;
 size_t fill, room;
 bool run_open;
 FILE *spill;             /* the file of the current run, once it has one */
+size_t spill_size;       /* bytes written to it */
 char spill_dir[PATH_MAX];
 char spill_name[PATH_MAX];
 int spill_count;         /* files made so far, named 0, 1, ... */
@@ -84,6 +89,7 @@ void write_pending_to_spill()
 {
 	if (fwrite(pending, 1, fill, spill) != fill)
 		lerrsf(_("error writing output file %s"), spill_name);
+	spill_size += fill;
 	fill = 0;
 }
 
@@ -99,7 +105,18 @@ bool start_spill()
 		return false;
 	}
 	++spill_count;
+	spill_size = 0;
 	return true;
+}
+
+/* The current file is complete: m4 gets it at once. */
+void hand_over_spill()
+{
+	if (fclose(spill) != 0)
+		lerrsf(_("error writing output file %s"), spill_name);
+	spill = nullptr;
+	printf("m4_undivert(%s)", m4_literal(spill_name).c_str());
+	fflush(stdout);
 }
 
 void grow_pending(size_t needed)
@@ -113,6 +130,8 @@ void grow_pending(size_t needed)
  * there) once the buffer is full, or stays in a larger buffer. */
 void make_room(size_t len)
 {
+	if (spill && spill_size >= SPILL_FILE_SIZE)
+		hand_over_spill();
 	if (room && (spill || start_spill()))
 		write_pending_to_spill();
 	if (len > room - fill)
@@ -122,21 +141,28 @@ void make_room(size_t len)
 void end_spilled_run()
 {
 	write_pending_to_spill();
-	if (fclose(spill) != 0)
-		lerrsf(_("error writing output file %s"), spill_name);
-	spill = nullptr;
-	printf("m4_undivert(%s)", m4_literal(spill_name).c_str());
+	hand_over_spill();
 }
 
 } // namespace
 
-void table_text_put(const char *text, size_t len)
+char *table_text_reserve(size_t len)
 {
 	run_open = true;
 	if (len > room - fill)
 		make_room(len);
-	memcpy(pending + fill, text, len);
+	return pending + fill;
+}
+
+void table_text_commit(size_t len)
+{
 	fill += len;
+}
+
+void table_text_put(const char *text, size_t len)
+{
+	memcpy(table_text_reserve(len), text, len);
+	table_text_commit(len);
 }
 
 void table_text_end()
@@ -163,4 +189,6 @@ void table_text_remove_files()
 		unlink(spill_name);
 	}
 	rmdir(spill_dir);
+	spill_dir[0] = '\0';
+	spill_count = 0;
 }

@@ -74,12 +74,25 @@ static void write_header_closing(FILE *to_h)
 }
 
 /* Copy size of the tee; lines need not be kept whole here. */
-static constexpr size_t TEE_PIECE = 512;
+static constexpr size_t TEE_PIECE = 64 * 1024;
 
-/* Writes n bytes; 0, or the errno of the failure. */
+/* Writes n bytes and passes them on at once; 0, or the errno of the
+ * failure.  Nothing waits in the tee: a call that hands m4 a finished
+ * table file must reach it while the generator writes the next one. */
 static int put_piece(FILE *to, const char *piece, size_t n)
 {
-	return fwrite(piece, 1, n, to) == n && !ferror(to) ? 0 : errno;
+	return fwrite(piece, 1, n, to) == n && fflush(to) == 0 && !ferror(to) ? 0 : errno;
+}
+
+/* Reads what has arrived, up to n bytes, without waiting for more; 0 at
+ * the end of the input (or on a read error, which ends it too). */
+static size_t get_piece(FILE *in, char *piece, size_t n)
+{
+	ssize_t got;
+	do
+		got = read(fileno(in), piece, n);
+	while (got < 0 && errno == EINTR);
+	return got > 0 ? static_cast<size_t>(got) : 0;
 }
 
 /* The end mark, on a line of its own; 0, or the errno of the failure. */
@@ -103,7 +116,7 @@ struct tee_errors tee_header_streams(FILE *in, FILE *to_c, FILE *to_h, const cha
 	struct tee_errors failed = {0, 0};
 	bool at_line_start = true;
 	size_t n;
-	while (!failed.scanner && (n = fread(piece, 1, TEE_PIECE - 1, in)) > 0) {
+	while (!failed.scanner && (n = get_piece(in, piece, TEE_PIECE)) > 0) {
 		failed.scanner = put_piece(to_c, piece, n);
 		if (to_h && !failed.header)
 			failed.header = put_piece(to_h, piece, n);

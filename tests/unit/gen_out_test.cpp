@@ -2,6 +2,7 @@
 // transition pairs, #line directives, and the segments of the action buffer.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -43,16 +44,22 @@ std::string data_array(int count)
 	return GetCapturedStdout();
 }
 
-/* A line of elements, in the m4 quotes every data line gets. */
+/* The lines of an array reach m4 in one pair of quotes. */
+std::string in_quotes(const std::string &text)
+{
+	return "[[" + text + "]]";
+}
+
+/* A line of elements. */
 std::string elements(int from, int to, const char *end = "")
 {
-	std::string line = "[[    ";
+	std::string line = "    ";
 	char buf[16];
 	for (int i = from; i <= to; ++i) {
 		snprintf(buf, sizeof buf, i == from ? "%5d" : ",%5d", i);
 		line += buf;
 	}
-	return line + end + "]]";
+	return line + end;
 }
 
 const std::string array_end = "    } ;\n\n";
@@ -75,11 +82,11 @@ TEST(DataArray, Layouts)
 	} cases[] = {
 		/* no element after the head: only the closing line */
 		{0, array_end},
-		{3, elements(1, 3) + "\n" + array_end},
+		{3, in_quotes(elements(1, 3) + "\n") + array_end},
 		/* exactly ten: the tenth ends its line without a comma */
-		{10, elements(1, 10) + "\n" + array_end},
+		{10, in_quotes(elements(1, 10) + "\n") + array_end},
 		/* an eleventh first ends the line with a comma */
-		{11, elements(1, 10, ",") + "\n" + elements(11, 11) + "\n" + array_end},
+		{11, in_quotes(elements(1, 10, ",") + "\n" + elements(11, 11) + "\n") + array_end},
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.count);
@@ -89,15 +96,14 @@ TEST(DataArray, Layouts)
 
 TEST(DataArray, BlankLineAfterEveryTenLines)
 {
-	std::string expected;
+	std::string lines;
 	for (int line = 0; line < 20; ++line) {
-		expected += elements(line * 10 + 1, line * 10 + 10, line == 19 ? "" : ",");
-		expected += "\n";
+		lines += elements(line * 10 + 1, line * 10 + 10, line == 19 ? "" : ",");
+		lines += "\n";
 		if (line == 9 || line == 19)
-			expected += "\n";
+			lines += "\n";
 	}
-	expected += array_end;
-	EXPECT_EQ(data_array(200), expected);
+	EXPECT_EQ(data_array(200), in_quotes(lines) + array_end);
 }
 
 TEST(DataArray, MkdataAndMk2dataAgree)
@@ -107,7 +113,7 @@ TEST(DataArray, MkdataAndMk2dataAgree)
 	mk2data(-5);
 	mk2data(70000);
 	dataend();
-	EXPECT_EQ(GetCapturedStdout(), "[[       -5,70000]]\n" + array_end);
+	EXPECT_EQ(GetCapturedStdout(), in_quotes("       -5,70000\n") + array_end);
 }
 
 TEST(DataArray, NothingWrittenWithoutGentablesButCountersReset)
@@ -127,6 +133,47 @@ TEST(DataArray, NothingWrittenWithoutGentablesButCountersReset)
 	gentables = 1;
 }
 
+TEST(DataArray, LargeArrayGoesToFilesThatM4CopiesIn)
+{
+	char dir[] = "/tmp/vorn-unit-XXXXXX";
+	ASSERT_NE(mkdtemp(dir), nullptr);
+	const char *old_tmpdir = getenv("TMPDIR");
+	std::string saved = old_tmpdir ? old_tmpdir : "";
+	setenv("TMPDIR", dir, 1);
+	/* about 1.4 MB of text: more than one file */
+	std::string text = data_array(200000);
+	std::string copied;
+	size_t at = 0;
+	const std::string call = "m4_undivert([[";
+	while (text.compare(at, call.size(), call) == 0) {
+		size_t end = text.find("]])", at);
+		ASSERT_NE(end, std::string::npos);
+		std::string name = text.substr(at + call.size(), end - at - call.size());
+		FILE *f = fopen(name.c_str(), "r");
+		ASSERT_NE(f, nullptr) << name;
+		char buf[4096];
+		for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;)
+			copied.append(buf, n);
+		fclose(f);
+		at = end + 3;
+	}
+	EXPECT_EQ(text.substr(at), array_end);
+	std::string lines;
+	for (int line = 0; line < 20000; ++line) {
+		lines += elements(line * 10 + 1, line * 10 + 10, line == 19999 ? "" : ",");
+		lines += line % 10 == 9 ? "\n\n" : "\n";
+	}
+	EXPECT_EQ(copied, lines);
+	EXPECT_GT(at, 2 * call.size()) << "one file only";
+
+	table_text_remove_files();
+	EXPECT_EQ(rmdir(dir), 0) << "files left behind";
+	if (old_tmpdir)
+		setenv("TMPDIR", saved.c_str(), 1);
+	else
+		unsetenv("TMPDIR");
+}
+
 // ---- transition pairs ----
 
 TEST(TransitionPairs, FivePerLine)
@@ -137,8 +184,8 @@ TEST(TransitionPairs, FivePerLine)
 		transition_struct_out(i, -i);
 	transition_struct_end();
 	std::string text = GetCapturedStdout();
-	EXPECT_EQ(text, "[[ {   1,  -1 }, {   2,  -2 }, {   3,  -3 }, {   4,  -4 }, {   5,  -5 },]]\n"
-			"[[ {   6,  -6 },]]");
+	EXPECT_EQ(text, in_quotes(" {   1,  -1 }, {   2,  -2 }, {   3,  -3 }, {   4,  -4 }, {   5,  -5 },\n"
+			       " {   6,  -6 },"));
 	EXPECT_EQ(datapos, 14);
 	EXPECT_EQ(dataline, 1);
 }
@@ -149,8 +196,9 @@ TEST(TransitionPairs, BlankLineAfterTenLines)
 	CaptureStdout();
 	for (int i = 0; i < 50; ++i)
 		transition_struct_out(0, 0);
+	transition_struct_end();
 	std::string text = GetCapturedStdout();
-	EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
+	EXPECT_EQ(text.substr(text.size() - 4), "\n\n]]");
 	EXPECT_EQ(dataline, 10);
 	EXPECT_EQ(datapos, 0);
 }
