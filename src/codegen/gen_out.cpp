@@ -17,9 +17,11 @@
 //     NULs without growing the array.  Once the specification is read it
 //     holds three NUL-terminated segments starting at defs1_offset (always
 //     0), prolog_offset and action_offset.
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "vorndef.h"
@@ -74,10 +76,14 @@ constexpr auto DIGIT_PAIRS = [] {
 	return pairs;
 }();
 
-/* Writes value right-aligned in at least width columns, as "%*d" would,
- * backwards from end; returns where it starts.  The tables of a large
- * scanner are millions of numbers, which printf made the largest cost of
- * writing them. */
+/* Longest text of format_padded_int for the widths used here. */
+constexpr size_t PADDED_INT_MAX = 16;
+
+/* Writes value backwards from end, right-aligned in at least width
+ * columns (at most PADDED_INT_MAX) as "%*d" would, over the spaces that
+ * fill the bytes before end; returns where it starts.  The tables of a
+ * large scanner are millions of numbers, which printf made the largest
+ * cost of writing them. */
 char *format_padded_int(char *end, int value, int width)
 {
 	char *p = end;
@@ -96,28 +102,69 @@ char *format_padded_int(char *end, int value, int width)
 	}
 	if (value < 0)
 		*--p = '-';
-	while (end - p < width)
-		*--p = ' ';
-	return p;
+	return std::min(p, end - width);
 }
 
-/* Longest text of format_padded_int for the widths used here. */
-constexpr size_t PADDED_INT_MAX = 16;
-
-/* Writes the prefix of prefix_len bytes, then the padded value, straight
- * into the run of table text. */
-void put_padded_int(const char *prefix, size_t prefix_len, int value, int width)
+/* Writes the first prefix_len bytes of the four of prefix, then the
+ * padded value, straight into the run of table text.  Copies of a fixed
+ * size are a couple of moves; what they take beyond the text is
+ * overwritten by the text that follows. */
+void put_padded_int(const char (&prefix)[5], size_t prefix_len, int value, int width)
 {
-	char text[2 * PADDED_INT_MAX] = {};
+	char text[2 * PADDED_INT_MAX];
+	memset(text, ' ', sizeof text);
 	char *end = text + PADDED_INT_MAX;
 	char *p = format_padded_int(end, value, width);
-	char *to = table_text_reserve(prefix_len + PADDED_INT_MAX);
-	for (size_t i = 0; i < prefix_len; ++i)
-		to[i] = prefix[i];
-	/* A copy of fixed size is a couple of moves; what it takes beyond the
-	 * number is overwritten by the text that follows. */
+	char *to = table_text_reserve(4 + PADDED_INT_MAX);
+	memcpy(to, prefix, 4);
 	memcpy(to + prefix_len, p, PADDED_INT_MAX);
 	table_text_commit(prefix_len + static_cast<size_t>(end - p));
+}
+
+/* The elements of an array are mostly state numbers, each written many
+ * times over in a large table: their text is made once and kept, for the
+ * numbers of magnitude below ELEMENT_CACHE_LIMIT. */
+constexpr int ELEMENT_WIDTH = 5;
+constexpr int ELEMENT_CACHE_LIMIT = 1 << 16;
+
+struct element_text {
+	char text[7];
+	char len;  /* 0 until made */
+};
+
+/* Zeroed memory from calloc, whose pages a small table never touches. */
+element_text *element_cache;
+
+const element_text &cached_element(int value)
+{
+	element_text &e = element_cache[value + ELEMENT_CACHE_LIMIT];
+	if (e.len == 0) {
+		char text[PADDED_INT_MAX];
+		memset(text, ' ', sizeof text);
+		char *end = text + sizeof text;
+		char *p = format_padded_int(end, value, ELEMENT_WIDTH);
+		e.len = static_cast<char>(end - p);
+		memcpy(e.text, p, static_cast<size_t>(e.len));
+	}
+	return e;
+}
+
+/* An element of an array after the first prefix_len bytes of the four of
+ * prefix. */
+void put_element(const char (&prefix)[5], size_t prefix_len, int value)
+{
+	if (!element_cache)
+		element_cache = static_cast<element_text *>(
+			calloc(2 * ELEMENT_CACHE_LIMIT, sizeof(element_text)));
+	if (!element_cache || value <= -ELEMENT_CACHE_LIMIT || value >= ELEMENT_CACHE_LIMIT) {
+		put_padded_int(prefix, prefix_len, value, ELEMENT_WIDTH);
+		return;
+	}
+	const element_text &e = cached_element(value);
+	char *to = table_text_reserve(4 + sizeof e.text);
+	memcpy(to, prefix, 4);
+	memcpy(to + prefix_len, e.text, sizeof e.text);
+	table_text_commit(prefix_len + static_cast<size_t>(e.len));
 }
 
 void put_char(char c)
@@ -225,9 +272,9 @@ void mkdata(int value)
 		dataflush();
 	}
 	if (datapos == 0)
-		put_padded_int("    ", 4, value, 5);
+		put_element("    ", 4, value);
 	else
-		put_padded_int(",", 1, value, 5);
+		put_element(",   ", 1, value);
 	++datapos;
 }
 
@@ -258,8 +305,8 @@ void transition_struct_out(int element_v, int element_n)
 {
 	if (!gentables)
 		return;
-	put_padded_int(" {", 2, element_v, 4);
-	put_padded_int(",", 1, element_n, 4);
+	put_padded_int(" {  ", 2, element_v, 4);
+	put_padded_int(",   ", 1, element_n, 4);
 	put_text(" },");
 	datapos += TRANSITION_PAIR_WIDTH;
 	if (datapos > TRANSITION_LINE_WIDTH) {
