@@ -86,8 +86,9 @@ void start_full_table_row()
 {
 	int rows = static_cast<int>(++work.nxt_tbl->td_hilen);
 	/* Room doubles: growing by one row at a time copied the whole table
-	 * again for every state of a large automaton. */
-	if (rows > work.full_table_row_room) {
+	 * again for every state of a large automaton.  The record's values
+	 * are only kept for the tables file. */
+	if (tablesext && rows > work.full_table_row_room) {
 		work.full_table_row_room = std::max(rows, 2 * work.full_table_row_room);
 		work.nxt_tbl->td_data = reallocate_array(work.nxt_tbl->td_data,
 			work.full_table_row_room * work.num_full_table_cols, sizeof(int32_t));
@@ -98,8 +99,9 @@ void start_full_table_row()
 void full_table_value(int col, int value)
 {
 	mk2data(value);
-	store_full_table_value(static_cast<int>(work.nxt_tbl->td_hilen) - 1, col,
-		value);
+	if (tablesext)
+		store_full_table_value(static_cast<int>(work.nxt_tbl->td_hilen) - 1, col,
+			value);
 }
 
 void end_full_table_row()
