@@ -674,10 +674,28 @@ void transition_struct_end();
  * stands, collected until table_text_end; table_text_remove_files removes
  * the run's files once the m4 stages are gone. */
 void table_text_put(const char *text, size_t len);
+/* The run not yet written anywhere: fill bytes of a buffer of room. */
+struct table_text_buffer {
+	char *text;
+	size_t fill, room;
+	bool open;
+};
+extern struct table_text_buffer table_text;
+char *table_text_make_room(size_t len);
 /* Room for up to len bytes at the end of the run; table_text_commit
- * then keeps the first len of them. */
-char *table_text_reserve(size_t len);
-void table_text_commit(size_t len);
+ * then keeps the first len of them.  Inline: the elements of a large
+ * table pass here millions of times. */
+inline char *table_text_reserve(size_t len)
+{
+	table_text.open = true;
+	if (len > table_text.room - table_text.fill)
+		return table_text_make_room(len);
+	return table_text.text + table_text.fill;
+}
+inline void table_text_commit(size_t len)
+{
+	table_text.fill += len;
+}
 void table_text_end();
 void table_text_remove_files();
 

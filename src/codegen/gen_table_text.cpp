@@ -25,6 +25,8 @@
 
 #include "vorndef.h"
 
+struct table_text_buffer table_text;
+
 namespace {
 
 /* Runs up to this size stay in the stream; files are written in pieces of
@@ -35,11 +37,6 @@ constexpr size_t SPILL_THRESHOLD = 64 * 1024;
  * first part of a large table while the rest is being written. */
 constexpr size_t SPILL_FILE_SIZE = 1024 * 1024;
 
-/* The text of the run not yet written anywhere: fill bytes of a buffer
- * of room bytes (SPILL_THRESHOLD, or more when there is no file). */
-char *pending;
-size_t fill, room;
-bool run_open;
 FILE *spill;             /* the file of the current run, once it has one */
 size_t spill_size;       /* bytes written to it */
 char spill_dir[PATH_MAX];
@@ -87,10 +84,10 @@ void name_spill_file(int i)
 
 void write_pending_to_spill()
 {
-	if (fwrite(pending, 1, fill, spill) != fill)
+	if (fwrite(table_text.text, 1, table_text.fill, spill) != table_text.fill)
 		lerrsf(_("error writing output file %s"), spill_name);
-	spill_size += fill;
-	fill = 0;
+	spill_size += table_text.fill;
+	table_text.fill = 0;
 }
 
 /* Opens a new file for the current run; false when none can be made. */
@@ -121,9 +118,10 @@ void hand_over_spill()
 
 void grow_pending(size_t needed)
 {
-	size_t bigger = std::max(needed, room ? 2 * room : SPILL_THRESHOLD);
-	pending = static_cast<char *>(reallocate_array(pending, static_cast<int>(bigger), 1));
-	room = bigger;
+	size_t bigger = std::max(needed, table_text.room ? 2 * table_text.room : SPILL_THRESHOLD);
+	table_text.text = static_cast<char *>(
+		reallocate_array(table_text.text, static_cast<int>(bigger), 1));
+	table_text.room = bigger;
 }
 
 /* Makes room for len more bytes: the run moves to its file (or goes on
@@ -132,10 +130,10 @@ void make_room(size_t len)
 {
 	if (spill && spill_size >= SPILL_FILE_SIZE)
 		hand_over_spill();
-	if (room && (spill || start_spill()))
+	if (table_text.room && (spill || start_spill()))
 		write_pending_to_spill();
-	if (len > room - fill)
-		grow_pending(fill + len);
+	if (len > table_text.room - table_text.fill)
+		grow_pending(table_text.fill + len);
 }
 
 void end_spilled_run()
@@ -146,17 +144,10 @@ void end_spilled_run()
 
 } // namespace
 
-char *table_text_reserve(size_t len)
+char *table_text_make_room(size_t len)
 {
-	run_open = true;
-	if (len > room - fill)
-		make_room(len);
-	return pending + fill;
-}
-
-void table_text_commit(size_t len)
-{
-	fill += len;
+	make_room(len);
+	return table_text.text + table_text.fill;
 }
 
 void table_text_put(const char *text, size_t len)
@@ -167,17 +158,17 @@ void table_text_put(const char *text, size_t len)
 
 void table_text_end()
 {
-	if (!run_open)
+	if (!table_text.open)
 		return;
-	run_open = false;
+	table_text.open = false;
 	if (spill) {
 		end_spilled_run();
 		return;
 	}
 	fputs("[[", stdout);
-	fwrite(pending, 1, fill, stdout);
+	fwrite(table_text.text, 1, table_text.fill, stdout);
 	fputs("]]", stdout);
-	fill = 0;
+	table_text.fill = 0;
 }
 
 void table_text_remove_files()
