@@ -47,7 +47,9 @@ bool spill_unavailable;  /* no file could be made: runs stay in the stream */
 
 bool make_spill_dir()
 {
-	if (spill_unavailable)
+	/* A chain that --preproc cuts before m4 (its second stage, after the
+	 * header tee) writes the text m4 would read: it must be whole. */
+	if (spill_unavailable || preproc_level < 2)
 		return false;
 	if (spill_dir[0])
 		return true;

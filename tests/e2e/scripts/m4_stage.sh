@@ -112,4 +112,13 @@ grep -qF 'm4_define( [[M4_YY_OUTFILE_NAME]],[[[[lex.yy.c]]]])m4_dnl' lex.yy.c ||
 run_vorn --preproc=2 -S tiny.skl spec.l
 ! grep -q 'm4_' lex.yy.c || fail "--preproc=2: m4 did not run"
 grep -q '^#line 0 "lex.yy.c"$' lex.yy.c || fail "--preproc=2: directives were fixed"
+# --preproc=1 with large tables: the text holds them itself (no file that
+# the run removes), the same on every run
+for run in 1 2; do
+	mkdir -p pre$run
+	(cd pre$run && TMPDIR=$PWD/../tables-dir ../vorn -Cf --preproc=1 ../big.l) ||
+		fail "--preproc=1 -Cf: vorn failed"
+done
+! grep -q 'm4_undivert(' pre1/lex.yy.c || fail "--preproc=1 -Cf: the text names table files"
+cmp -s pre1/lex.yy.c pre2/lex.yy.c || fail "--preproc=1 -Cf: two runs differ"
 exit 0
