@@ -664,6 +664,8 @@ void end_not_for_header();
  * gentables is off. */
 void mkdata(int value);
 void mk2data(int value);
+/* count elements, as count calls of mkdata would write them. */
+void mkdata_row(const int *values, int count);
 void dataflush();
 void dataend();
 void transition_struct_out(int element_v, int element_n);

@@ -48,6 +48,7 @@ struct construction {
 	int *nset;           /* the set being closed */
 	int num_start_states;
 	yytbl_data *nxt_tbl; /* the full table's record (-Cf only) */
+	int full_row[257];   /* the row of the full table being written */
 	int num_full_table_cols;
 	int full_table_row_room; /* rows allocated for nxt_tbl's data */
 };
@@ -96,12 +97,15 @@ void start_full_table_row()
 	out_table_text("    {\n");
 }
 
-void full_table_value(int col, int value)
+/* The row in work.full_row, into the source and the record. */
+void full_table_values()
 {
-	mk2data(value);
-	if (tablesext)
-		store_full_table_value(static_cast<int>(work.nxt_tbl->td_hilen) - 1, col,
-			value);
+	mkdata_row(work.full_row, work.num_full_table_cols);
+	if (!tablesext)
+		return;
+	int row = static_cast<int>(work.nxt_tbl->td_hilen) - 1;
+	for (int col = 0; col < work.num_full_table_cols; ++col)
+		store_full_table_value(row, col, work.full_row[col]);
 }
 
 void end_full_table_row()
@@ -150,8 +154,8 @@ void begin_full_table(int numcols)
 	}
 
 	start_full_table_row();
-	for (int i = 0; i < numcols; ++i)
-		full_table_value(i, 0);
+	std::fill_n(work.full_row, numcols, 0);
+	full_table_values();
 	end_full_table_row();
 }
 
@@ -160,10 +164,11 @@ void begin_full_table(int numcols)
 void write_full_table_row(int ds)
 {
 	start_full_table_row();
-	full_table_value(0, ds == end_of_buffer_state ? -end_of_buffer_state
-		: end_of_buffer_state);
+	work.full_row[0] = ds == end_of_buffer_state ? -end_of_buffer_state
+		: end_of_buffer_state;
 	for (int i = 1; i < work.num_full_table_cols; ++i)
-		full_table_value(i, work.state[i] ? work.state[i] : -ds);
+		work.full_row[i] = work.state[i] ? work.state[i] : -ds;
+	full_table_values();
 	end_full_table_row();
 }
 

@@ -135,36 +135,23 @@ struct element_text {
 /* Zeroed memory from calloc, whose pages a small table never touches. */
 element_text *element_cache;
 
-const element_text &cached_element(int value)
+/* The text of an element at dest; returns its length. */
+size_t write_element(char *dest, int value)
 {
-	element_text &e = element_cache[value + ELEMENT_CACHE_LIMIT];
-	if (e.len == 0) {
-		char text[PADDED_INT_MAX];
-		memset(text, ' ', sizeof text);
-		char *end = text + sizeof text;
-		char *p = format_padded_int(end, value, ELEMENT_WIDTH);
-		e.len = static_cast<char>(end - p);
-		memcpy(e.text, p, static_cast<size_t>(e.len));
-	}
-	return e;
+	char text[PADDED_INT_MAX];
+	memset(text, ' ', sizeof text);
+	char *end = text + sizeof text;
+	char *p = format_padded_int(end, value, ELEMENT_WIDTH);
+	memcpy(dest, p, static_cast<size_t>(end - p));
+	return static_cast<size_t>(end - p);
 }
 
-/* An element of an array after the first prefix_len bytes of the four of
- * prefix. */
-void put_element(const char (&prefix)[5], size_t prefix_len, int value)
+const element_text &cached_element(element_text *cache, int value)
 {
-	if (!element_cache)
-		element_cache = static_cast<element_text *>(
-			calloc(2 * ELEMENT_CACHE_LIMIT, sizeof(element_text)));
-	if (!element_cache || value <= -ELEMENT_CACHE_LIMIT || value >= ELEMENT_CACHE_LIMIT) {
-		put_padded_int(prefix, prefix_len, value, ELEMENT_WIDTH);
-		return;
-	}
-	const element_text &e = cached_element(value);
-	char *to = table_text_reserve(4 + sizeof e.text);
-	memcpy(to, prefix, 4);
-	memcpy(to + prefix_len, e.text, sizeof e.text);
-	table_text_commit(prefix_len + static_cast<size_t>(e.len));
+	element_text &e = cache[value + ELEMENT_CACHE_LIMIT];
+	if (e.len == 0)
+		e.len = static_cast<char>(write_element(e.text, value));
+	return e;
 }
 
 void put_char(char c)
@@ -265,22 +252,69 @@ void dataflush()
 
 void mkdata(int value)
 {
-	if (!gentables)
-		return;
-	if (datapos >= ELEMENTS_PER_LINE) {
-		put_char(',');
-		dataflush();
-	}
-	if (datapos == 0)
-		put_element("    ", 4, value);
-	else
-		put_element(",   ", 1, value);
-	++datapos;
+	mkdata_row(&value, 1);
 }
 
 void mk2data(int value)
 {
 	mkdata(value);
+}
+
+namespace {
+
+/* Room for one element of a row and the line breaks before it. */
+constexpr size_t ROW_ELEMENT_ROOM = 4 + PADDED_INT_MAX + 3;
+
+/* The layout counters and the cache, held in locals while a row is
+ * written: every byte stored through a char pointer could otherwise
+ * change them, and they would be read again for each element. */
+struct row_writer {
+	int pos, line;
+	element_text *cache;
+
+	/* One element at to, with the same layout as mkdata; returns the end
+	 * of its text. */
+	char *element(char *to, int value)
+	{
+		if (pos >= ELEMENTS_PER_LINE) {
+			*to++ = ',';
+			*to++ = '\n';
+			if (++line >= LINES_PER_BLOCK) {
+				*to++ = '\n';
+				line = 0;
+			}
+			pos = 0;
+		}
+		size_t prefix_len = pos++ == 0 ? 4 : 1;
+		memcpy(to, "    ", 4);
+		if (prefix_len == 1)
+			*to = ',';
+		to += prefix_len;
+		if (!cache || value <= -ELEMENT_CACHE_LIMIT || value >= ELEMENT_CACHE_LIMIT)
+			return to + write_element(to, value);
+		const element_text &e = cached_element(cache, value);
+		memcpy(to, e.text, sizeof e.text);
+		return to + e.len;
+	}
+};
+
+} // namespace
+
+void mkdata_row(const int *values, int count)
+{
+	if (!gentables || count <= 0)
+		return;
+	if (!element_cache)
+		element_cache = static_cast<element_text *>(
+			calloc(2 * ELEMENT_CACHE_LIMIT, sizeof(element_text)));
+	row_writer row{datapos, dataline, element_cache};
+	char *start = table_text_reserve(static_cast<size_t>(count) * ROW_ELEMENT_ROOM);
+	char *to = start;
+	for (int i = 0; i < count; ++i)
+		to = row.element(to, values[i]);
+	table_text_commit(static_cast<size_t>(to - start));
+	datapos = row.pos;
+	dataline = row.line;
 }
 
 void dataend()

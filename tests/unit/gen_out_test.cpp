@@ -106,6 +106,35 @@ TEST(DataArray, BlankLineAfterEveryTenLines)
 	EXPECT_EQ(data_array(200), in_quotes(lines) + array_end);
 }
 
+TEST(DataArray, RowsContinueTheLayoutAcrossLinesAndBlocks)
+{
+	std::vector<int> values(200);
+	for (int i = 0; i < 200; ++i)
+		values[i] = i + 1;
+	const std::string expected = data_array(200);
+	reset_data_counters();
+	CaptureStdout();
+	const int row_sizes[] = {7, 1, 0, 3, 150, 39};
+	const int *next = values.data();
+	for (int size : row_sizes) {
+		mkdata_row(next, size);
+		next += size;
+	}
+	dataend();
+	EXPECT_EQ(GetCapturedStdout(), expected);
+}
+
+TEST(DataArray, RowOfWideAndNegativeValues)
+{
+	const int values[] = {-70000, 70000, -65535, 65536, 0};
+	reset_data_counters();
+	CaptureStdout();
+	mkdata_row(values, 5);
+	dataend();
+	EXPECT_EQ(GetCapturedStdout(),
+		in_quotes("    -70000,70000,-65535,65536,    0\n") + array_end);
+}
+
 TEST(DataArray, MkdataAndMk2dataAgree)
 {
 	reset_data_counters();
