@@ -250,11 +250,6 @@ void dataflush()
 	datapos = 0;
 }
 
-void mkdata(int value)
-{
-	mkdata_row(&value, 1);
-}
-
 void mk2data(int value)
 {
 	mkdata(value);
@@ -272,9 +267,18 @@ struct row_writer {
 	int pos, line;
 	element_text *cache;
 
-	/* One element at to, with the same layout as mkdata; returns the end
-	 * of its text. */
-	char *element(char *to, int value)
+	/* The text of value at to; returns its end. */
+	char *value_text(char *to, int value)
+	{
+		if (!cache || static_cast<unsigned>(value) + ELEMENT_CACHE_LIMIT >= 2u * ELEMENT_CACHE_LIMIT)
+			return to + write_element(to, value);
+		const element_text &e = cached_element(cache, value);
+		memcpy(to, &e, sizeof e);
+		return to + e.len;
+	}
+
+	/* Ends a full line before the next element. */
+	char *line_break(char *to)
 	{
 		if (pos >= ELEMENTS_PER_LINE) {
 			*to++ = ',';
@@ -285,18 +289,54 @@ struct row_writer {
 			}
 			pos = 0;
 		}
-		size_t prefix_len = pos++ == 0 ? 4 : 1;
-		memcpy(to, "    ", 4);
-		if (prefix_len == 1)
-			*to = ',';
-		to += prefix_len;
-		if (!cache || value <= -ELEMENT_CACHE_LIMIT || value >= ELEMENT_CACHE_LIMIT)
-			return to + write_element(to, value);
-		const element_text &e = cached_element(cache, value);
-		memcpy(to, e.text, sizeof e.text);
-		return to + e.len;
+		return to;
+	}
+
+	/* One element at to, with the same layout as mkdata; returns the end
+	 * of its text. */
+	char *element(char *to, int value)
+	{
+		to = line_break(to);
+		if (pos++ == 0) {
+			memcpy(to, "    ", 4);
+			to += 4;
+		} else {
+			*to++ = ',';
+		}
+		return value_text(to, value);
+	}
+
+	/* Elements values[0, count) at to: the rest of each line at a time. */
+	char *elements(char *to, const int *values, int count)
+	{
+		const int *end = values + count;
+		while (values < end) {
+			to = element(to, *values++);
+			int n = static_cast<int>(std::min<ptrdiff_t>(end - values,
+				ELEMENTS_PER_LINE - pos));
+			for (int i = 0; i < n; ++i) {
+				*to = ',';
+				to = value_text(to + 1, *values++);
+			}
+			pos += n;
+		}
+		return to;
 	}
 };
+
+row_writer start_row()
+{
+	if (!element_cache)
+		element_cache = static_cast<element_text *>(
+			calloc(2 * ELEMENT_CACHE_LIMIT, sizeof(element_text)));
+	return {datapos, dataline, element_cache};
+}
+
+void end_row(const row_writer &row)
+{
+	datapos = row.pos;
+	dataline = row.line;
+}
 
 } // namespace
 
@@ -304,17 +344,20 @@ void mkdata_row(const int *values, int count)
 {
 	if (!gentables || count <= 0)
 		return;
-	if (!element_cache)
-		element_cache = static_cast<element_text *>(
-			calloc(2 * ELEMENT_CACHE_LIMIT, sizeof(element_text)));
-	row_writer row{datapos, dataline, element_cache};
+	row_writer row = start_row();
 	char *start = table_text_reserve(static_cast<size_t>(count) * ROW_ELEMENT_ROOM);
-	char *to = start;
-	for (int i = 0; i < count; ++i)
-		to = row.element(to, values[i]);
-	table_text_commit(static_cast<size_t>(to - start));
-	datapos = row.pos;
-	dataline = row.line;
+	table_text_commit(static_cast<size_t>(row.elements(start, values, count) - start));
+	end_row(row);
+}
+
+void mkdata(int value)
+{
+	if (!gentables)
+		return;
+	row_writer row = start_row();
+	char *start = table_text_reserve(ROW_ELEMENT_ROOM);
+	table_text_commit(static_cast<size_t>(row.element(start, value) - start));
+	end_row(row);
 }
 
 void dataend()

@@ -172,6 +172,11 @@ static void escape_file_name(const char *fname, char *escaped)
  * was most of this filter's work on a large scanner. */
 static bool is_blank_line(const char *line, size_t len)
 {
+	/* Nearly every line ends in a visible character before its newline,
+	 * which alone settles it. */
+	size_t text_len = len > 0 && line[len - 1] == '\n' ? len - 1 : len;
+	if (text_len > 0 && line[text_len - 1] > ' ' && line[text_len - 1] < 0x7f)
+		return false;
 	for (size_t i = 0; i < len; ++i) {
 		unsigned char c = static_cast<unsigned char>(line[i]);
 		if (c == '\0')
