@@ -80,6 +80,9 @@ TEST_F(LinedirTest, RenumbersAndSqueezes)
 		// blank-line runs: squeezed in generated code only
 		{"three blanks in generated code", "a\n\n\n\nb\n", "a\n\nb\n"},
 		{"white space counts as blank", "a\n \t\n\n\t\nb\n", "a\n \t\nb\n"},
+		{"carriage return ends a blank line", "a\n\n \r\n\t\nb\n", "a\n\nb\n"},
+		{"text after white space", "a\n\n  x\n\n\n  }\n", "a\n\n  x\n\n  }\n"},
+		{"blank last line without newline", "a\n\n ", "a\n\n"},
 		{"blanks in user code kept", "#line 5 \"scan.l\"\nA\n\n\n\nB\n",
 		 "#line 5 \"scan.l\"\nA\n\n\n\nB\n"},
 		{"back in generated code", "#line 5 \"s.l\"\n\n\n#line 0 \"lex.yy.c\"\n\n\n\nz\n",
