@@ -171,8 +171,8 @@ void gen_yymore_definitions()
 		}
 	}
 	if (yytext_is_array) {
-		indent_puts("#define yymore() (YY_G(yy_more_offset) = yy_vorn_strlen( yytext M4_YY_CALL_LAST_ARG))");
-		indent_puts("#define YY_NEED_STRLEN");
+		/* The kept text is yyleng long: it may hold NULs. */
+		indent_puts("#define yymore() (YY_G(yy_more_offset) = yyleng)");
 		indent_puts("#define YY_MORE_ADJ 0");
 		indent_puts("#define YY_RESTORE_YY_MORE_OFFSET \\");
 		indent_up();
