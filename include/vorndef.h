@@ -765,6 +765,7 @@ const char *get_state_decl();
 /* Matcher code emitters. */
 void gen_backing_up();
 void gen_bu_action();
+void gen_bu_case_start();
 void gen_start_state();
 void gen_next_compressed_state(const char *char_map);
 void gen_next_state(int worry_about_NULs);

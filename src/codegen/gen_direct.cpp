@@ -160,13 +160,7 @@ void gen_direct_bu_action()
 {
 	if (num_backing_up == 0)
 		return;
-	set_indent(3);
-	indent_puts("case 0: /* must back up */");
-	indent_puts("/* undo the effects of YY_DO_BEFORE_ACTION */");
-	indent_puts("*yy_cp = YY_G(yy_hold_char);");
-	/* The %array copy consumed the yymore offset; the match set up after
-	 * backing up needs it again. */
-	indent_puts("YY_RESTORE_YY_MORE_OFFSET");
+	gen_bu_case_start();
 	indent_puts("if ( ! YY_G(yy_last_accepting_cpos) )");
 	indent_up();
 	indent_puts("goto yy_direct_rescan;	/* a refill took the back-up point */");

@@ -467,10 +467,10 @@ void gen_next_state(int worry_about_NULs)
 	gen_transition(worry_about_NULs, false);
 }
 
-void gen_bu_action()
+/* The start of the back-up case, shared with direct code: the text of
+ * the match is put back as it was before YY_DO_BEFORE_ACTION. */
+void gen_bu_case_start()
 {
-	if (reject || num_backing_up == 0)
-		return;
 	set_indent(3);
 	indent_puts("case 0: /* must back up */");
 	indent_puts("/* undo the effects of YY_DO_BEFORE_ACTION */");
@@ -478,6 +478,13 @@ void gen_bu_action()
 	/* The %array copy consumed the yymore offset; the match set up after
 	 * backing up needs it again. */
 	indent_puts("YY_RESTORE_YY_MORE_OFFSET");
+}
+
+void gen_bu_action()
+{
+	if (reject || num_backing_up == 0)
+		return;
+	gen_bu_case_start();
 	if (fullspd || fulltbl) {
 		gen_back_up_rescan();
 		indent_puts("yy_cp = YY_G(yy_last_accepting_cpos) + 1;");
