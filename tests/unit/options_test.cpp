@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scanopt.h"
 #include "vorndef.h"
 
 using testing::internal::CaptureStderr;
@@ -372,6 +373,50 @@ TEST(Vorninit, HelpEndsWithExitCodeZero)
 	EXPECT_EQ(run_vorninit({"-+", "-Pfoo", "-h"}), 1);
 	help = GetCapturedStdout();
 	EXPECT_NE(help.find("instead of lex.foo.cc\n"), std::string::npos);
+}
+
+/* The names an option row stands for in the help text: "-C[aefFmr]" is
+ * -Ca ... -Cr, and an argument ("=FILE", " FILE", "[=FILE]") is dropped. */
+std::vector<std::string> help_names_of(const char *opt)
+{
+	std::string form = opt;
+	size_t bracket = form.find('[');
+	if (form.rfind("--", 0) != 0 && bracket != std::string::npos && form[bracket + 1] != '=') {
+		std::vector<std::string> names;
+		for (size_t i = bracket + 1; form[i] != ']'; ++i)
+			names.push_back(form.substr(0, bracket) + form[i]);
+		return names;
+	}
+	return {form.substr(0, form.find_first_of("=[ "))};
+}
+
+bool has_word(const std::string &text, const std::string &word, size_t from = 0)
+{
+	auto part_of_name = [](char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '+'; };
+	for (size_t at = text.find(word, from); at != std::string::npos; at = text.find(word, at + 1)) {
+		bool starts = at == 0 || !part_of_name(text[at - 1]);
+		bool ends = at + word.size() == text.size() || !part_of_name(text[at + word.size()]);
+		if (starts && ends)
+			return true;
+	}
+	return false;
+}
+
+/* Every option of the table has its line in the help text; the --noFUNCTION
+ * options are covered by the list of functions under that line. */
+TEST(Vorninit, HelpListsEveryOption)
+{
+	CaptureStdout();
+	EXPECT_EQ(run_vorninit({"--help"}), 1);
+	std::string help = GetCapturedStdout();
+	size_t functions = help.find("--noFUNCTION");
+	ASSERT_NE(functions, std::string::npos);
+	for (const optspec_t *row = vornopts; row->opt_fmt; ++row)
+		for (const std::string &name : help_names_of(row->opt_fmt)) {
+			bool listed = has_word(help, name) ||
+				      (name.rfind("--no", 0) == 0 && has_word(help, name.substr(4), functions));
+			EXPECT_TRUE(listed) << name << " has no line in --help";
+		}
 }
 
 TEST(Vorninit, VersionEndsWithExitCodeZero)
