@@ -56,6 +56,7 @@ fuzz: build
 		--seeds $(FIRST_SEED)-$(shell echo $$(($(FIRST_SEED) + $(SEEDS) - 1))) -j $(JOBS)
 
 bench: build
+	@bash scripts/install-deps.sh --bench
 	@bash bench/run.sh $(BUILD)/vorn
 
 clean:

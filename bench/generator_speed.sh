@@ -204,9 +204,9 @@ names=("re2c -b" $compile_modes)
 	done
 } | measure | cut -d' ' -f1 >generate.txt
 {
-	command_line "$cc" -O2 -c -o kw-re2c.o kw-re2c.c
+	command_line "$cc" -O2 -I"$here" -c -o kw-re2c.o kw-re2c.c
 	for mode in $compile_modes; do
-		command_line "$cc" -O2 -c -o "kw$mode.o" "kw$mode.c"
+		command_line "$cc" -O2 -I"$here" -c -o "kw$mode.o" "kw$mode.c"
 	done
 } | measure "$compile_runs" | cut -d' ' -f1 >compile.txt
 mapfile -t gen <generate.txt

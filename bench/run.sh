@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # vorn benchmarks, run by hand (make bench), never in CI.
-#  1. Scanner speed: the C tokenizer bench/ctok.l in every mode beside its
-#     re2c twin, MB/s and instructions per byte (bench/scanner_speed.sh).
+#  1. Scanner speed: the workloads of bench/workloads.txt (C headers,
+#     keywords and blanks, minified C, comments and strings, JSON), their
+#     lexers in every mode beside their re2c and ragel twins, MB/s and
+#     instructions per byte (bench/scanner_speed.sh, which also says how
+#     to run one workload in one mode by hand).
 #  2. Generator speed: seconds and peak memory on large specifications,
 #     the cost of doubling the keywords, and generate + compile time per
 #     mode, beside re2c -b (bench/generator_speed.sh).
-# usage: bench/run.sh [VORN]   (needs python3 for the timing; valgrind and
-# re2c for the instruction counts and the comparison)
+# usage: bench/run.sh [VORN]   (needs python3; valgrind for the
+# instruction counts, re2c and ragel for the comparison: make bench checks
+# for them with scripts/install-deps.sh --bench)
 set -eu
 vorn=$(realpath "${1:-build/vorn}")
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing vorn need.
+# Installs the Debian packages that building and testing vorn need; with
+# --bench, those that the benchmarks (make bench) need besides.
 # As root it runs apt-get; otherwise it prints the command to run.
 set -eu
 
 # autoconf, automake and meson: the build-system tests and the manual's examples.
 packages=(cmake ninja-build g++ gcc clang make bison m4 libgtest-dev man-db pkgconf
 	autoconf automake meson)
+# The benchmarks' peers (re2c, ragel), instruction counts and timing.
+if [ "${1:-}" = --bench ]; then
+	packages=(re2c ragel valgrind python3)
+fi
 
 missing=()
 for pkg in "${packages[@]}"; do
