@@ -157,6 +157,7 @@ protected:
 	yy_state_type yy_get_previous_state();
 	yy_state_type yy_try_NUL_trans( yy_state_type current_state );
 	int yy_get_next_buffer();
+	int yy_fit_state_buf( std::size_t buf_size );
 
 	std::istream* yyin;	// the input stream
 	std::ostream* yyout;	// the output stream
@@ -192,6 +193,7 @@ protected:
 	// REJECT and variable trailing context.
 	yy_state_type* yy_state_buf;
 	yy_state_type* yy_state_ptr;
+	std::size_t yy_state_buf_max;	// the states yy_state_buf holds
 	char* yy_full_match;
 	int* yy_full_state;
 	int yy_full_lp;

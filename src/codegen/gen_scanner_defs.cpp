@@ -103,6 +103,7 @@ void gen_reject_macro()
 	outn("[[");
 	if (file_statics()) {
 		outn("static yy_state_type *yy_state_buf=YY_NULLPTR, *yy_state_ptr=YY_NULLPTR;");
+		outn("static yy_size_t yy_state_buf_max = 0;");
 		outn("static char *yy_full_match;");
 		outn("static int yy_lp;");
 	}
