@@ -86,6 +86,9 @@ void load_pending_file()
 	size_t n;
 	while ((n = fread(chunk, 1, sizeof chunk, reader.file)) > 0)
 		contents.append(chunk, n);
+	/* A directory opens like a file and fails only here. */
+	if (ferror(reader.file))
+		lerrsf_syserr(_("can't read %s"), infilename);
 	if (reader.file != stdin)
 		fclose(reader.file);
 	reader.file = nullptr;

@@ -142,6 +142,23 @@ rm -f out.c
 [ "$(cat err.txt)" = "vorn: can't open no-such.l: No such file or directory" ] || fail "$name: $(cat err.txt)"
 [ ! -e out.c ] || fail "$name: created out.c"
 
+# A directory opens, but cannot be read: as the first input, as a later
+# one (after the output is open), and as standard input.
+mkdir -p adir
+printf '%%%%\na ;\n' >good.l
+while IFS='|' read -r args shown; do
+	name="directory '$args'"
+	rm -f out.c
+	eval "./vorn -o out.c $args" >stdout.txt 2>err.txt
+	[ "$?" -eq 1 ] || fail "$name: exit code not 1"
+	[ "$(cat err.txt)" = "vorn: can't read $shown: Is a directory" ] || fail "$name: $(cat err.txt)"
+	[ ! -e out.c ] || fail "$name: created out.c"
+done <<'EOF'
+adir|adir
+good.l adir|adir
+- <adir|<stdin>
+EOF
+
 # Standard input is named <stdin>, read with or without "-".
 printf '%%%%\n[z-a]\n' >spec.l
 for arg in "" -; do
