@@ -318,6 +318,10 @@ void show_grammar_token();
 void show_repeat_count();
 void show_class_range();
 
+/* Grammar action of a %option keyword with a quoted value: field becomes a
+ * copy of value, and the copy an earlier %option line gave is freed. */
+void set_option_value(char **field, const char *value);
+
 /* Grammar actions: start conditions, rule bookkeeping, default rule. */
 void end_definitions();
 void begin_rule();

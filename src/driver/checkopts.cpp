@@ -309,6 +309,8 @@ static void set_up_tables_file()
 	yytbl_hdr_init(&hdr, VORN_VERSION, tablesname);
 	if (yytbl_hdr_fwrite(&tableswr, &hdr) <= 0)
 		vornerror(_("could not write tables header"));
+	vorn_free(hdr.th_version);
+	vorn_free(hdr.th_name);
 }
 
 static void open_skeleton_file()

@@ -116,17 +116,17 @@ option_items
 
 option_item
 	: TOK_OPT_OUTFILE '=' TOK_NAME
-		{ outfilename = copy_string(nmstr); did_outfilename = 1; }
+		{ set_option_value(&outfilename, nmstr); did_outfilename = 1; }
 	| TOK_OPT_EXTRA_TYPE '=' TOK_NAME
-		{ extra_type = copy_string(nmstr); }
+		{ set_option_value(&extra_type, nmstr); }
 	| TOK_OPT_PREFIX '=' TOK_NAME
-		{ prefix = copy_string(nmstr); }
+		{ set_option_value(&prefix, nmstr); }
 	| TOK_OPT_YYCLASS '=' TOK_NAME
-		{ yyclass = copy_string(nmstr); }
+		{ set_option_value(&yyclass, nmstr); }
 	| TOK_OPT_HEADER '=' TOK_NAME
-		{ headerfilename = copy_string(nmstr); }
+		{ set_option_value(&headerfilename, nmstr); }
 	| TOK_OPT_TABLES_FILE '=' TOK_NAME
-		{ tablesext = 1; tablesfilename = copy_string(nmstr); }
+		{ tablesext = 1; set_option_value(&tablesfilename, nmstr); }
 	;
 
 /* ---- rules section ---- */

@@ -398,10 +398,10 @@ void set_input_file(char *file)
 	FILE *opened;
 	char *name;
 	if (file && strcmp(file, "-") != 0) {
-		name = copy_string(file);
 		opened = fopen(file, "r");
 		if (!opened)
 			lerrsf_syserr(_("can't open %s"), file);
+		name = copy_string(file);
 	} else {
 		name = copy_string("<stdin>");
 		opened = stdin;
