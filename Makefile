@@ -4,7 +4,7 @@ PREFIX  ?= /usr/local
 DESTDIR ?=
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build check demo install install-lex-names bench fuzz clean
+.PHONY: all deps build check demo install install-lex-names bench fuzz fuzz-scanners clean
 
 all: build
 
@@ -54,6 +54,18 @@ FIRST_SEED ?= 1000
 fuzz: build
 	$(BUILD)/tests/difftest/vorn_difftest --vorn $(BUILD)/vorn --include include \
 		--seeds $(FIRST_SEED)-$(shell echo $$(($(FIRST_SEED) + $(SEEDS) - 1))) -j $(JOBS)
+
+# Coverage-guided fuzzing of generated scanners, long, by hand (clang and
+# libFuzzer; see tests/fuzz/README.md): FUZZ_TIME seconds (0: no limit) or
+# FUZZ_RUNS inputs per target, FUZZ_JOBS targets at a time, FUZZ_TARGETS
+# to pick some.  Corpus and findings stay in $(BUILD)/fuzz-scanners.
+FUZZ_TIME    ?= 120
+FUZZ_RUNS    ?= -1
+FUZZ_JOBS    ?= 4
+FUZZ_TARGETS ?=
+fuzz-scanners: build
+	FUZZ_TIME=$(FUZZ_TIME) FUZZ_RUNS=$(FUZZ_RUNS) FUZZ_JOBS=$(FUZZ_JOBS) FUZZ_TARGETS='$(FUZZ_TARGETS)' \
+		bash tests/fuzz/fuzz.sh run $(BUILD)/vorn $(BUILD)/fuzz-scanners
 
 bench: build
 	@bash scripts/install-deps.sh --bench

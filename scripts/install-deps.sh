@@ -4,9 +4,10 @@
 # As root it runs apt-get; otherwise it prints the command to run.
 set -eu
 
-# autoconf, automake and meson: the build-system tests and the manual's examples.
+# autoconf, automake and meson: the build-system tests and the manual's examples;
+# libclang-rt-14-dev: clang's libFuzzer, for the fuzz targets of generated scanners.
 packages=(cmake ninja-build g++ gcc clang make bison m4 libgtest-dev man-db pkgconf
-	autoconf automake meson)
+	autoconf automake meson libclang-rt-14-dev)
 # The benchmarks' peers (re2c, ragel), instruction counts and timing.
 if [ "${1:-}" = --bench ]; then
 	packages=(re2c ragel valgrind python3)
