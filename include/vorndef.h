@@ -252,11 +252,13 @@ extern int brace_depth, brace_start_line;  /* inside %top{ ... } */
 extern const char escaped_qstart[];
 extern const char escaped_qend[];
 /* Text the user wrote (code, names, values), quoted so that m4 copies it
- * as it stands, whatever m4 names it holds (scan_literal.cpp).  Where the
- * text becomes the value of an m4 definition, it is quoted once more
- * (buf_m4_define adds the outer quotes), so each expansion gives it back
- * unchanged. */
+ * as it stands, whatever m4 names it holds (scan_literal.cpp). */
 std::string m4_literal(std::string_view code);
+/* The same for text that becomes the value of an m4 definition, which is
+ * quoted once more (buf_m4_define adds the outer quotes) so that each
+ * expansion gives it back unchanged; its "$1", "$#", "$@" ... are kept
+ * from being taken for the definition's arguments. */
+std::string m4_definition_literal(std::string_view text);
 
 /* Next token (codes of parse.hpp), 0 at the end of the token stream; in
  * the user-code section it copies the rest of the input to yyout. */

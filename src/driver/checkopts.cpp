@@ -128,7 +128,7 @@ static void init_ecs_lists()
 /* An m4 definition whose value is the user's text, given back unchanged. */
 static void define_user_text(const char *name, const char *text)
 {
-	buf_m4_define(&m4defs_buf, name, m4_literal(text).c_str());
+	buf_m4_define(&m4defs_buf, name, m4_definition_literal(text).c_str());
 }
 
 static void define_function_style_macros()

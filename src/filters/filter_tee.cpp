@@ -44,7 +44,7 @@ static void write_m4_setup(FILE *out)
  * is given back at every expansion of M4_YY_OUTFILE_NAME. */
 static void define_outfile_name(FILE *out, const char *name)
 {
-	fprintf(out, "m4_define( [[M4_YY_OUTFILE_NAME]],[[%s]])m4_dnl\n", m4_literal(name).c_str());
+	fprintf(out, "m4_define( [[M4_YY_OUTFILE_NAME]],[[%s]])m4_dnl\n", m4_definition_literal(name).c_str());
 }
 
 static void write_header_opening(FILE *to_h, const char *headername)

@@ -82,6 +82,23 @@ std::string m4_literal(std::string_view code)
 	return out;
 }
 
+/* m4 replaces "$" and a digit, "#", "@" or "*" in a definition's value when
+ * it expands the definition, quotes or not; closing the quotes between the
+ * two characters hides the pair, and the rescan of the expansion joins
+ * them again. */
+std::string m4_definition_literal(std::string_view text)
+{
+	std::string quoted = m4_literal(text);
+	std::string out;
+	for (size_t i = 0; i < quoted.size(); ++i) {
+		out += quoted[i];
+		if (quoted[i] == '$' && i + 1 < quoted.size() &&
+		    std::string_view("0123456789#@*").find(quoted[i + 1]) != std::string_view::npos)
+			out += "]][[";
+	}
+	return out;
+}
+
 void add_literal_action(std::string_view code)
 {
 	std::string out;

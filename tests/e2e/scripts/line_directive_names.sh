@@ -3,8 +3,9 @@
 # directives for the specification escape both, so the C compiler reads the
 # name back exactly (checked through __FILE__ and __LINE__ in the running
 # scanner), and the directives for an output or header file with such a
-# name are still recognised and renumbered.  Names holding m4's quotes and
-# macro names reach the directives as they stand.
+# name are still recognised and renumbered.  Names holding m4's quotes,
+# macro names and argument references ($1, $#, $@ ...) reach the
+# directives as they stand.
 set -u
 topic=line_directive_names
 . "$(dirname "$0")/../lib/output_common.sh"
@@ -83,5 +84,17 @@ out='M4_YY_NOOP [[o.c' head='m4_dnl ]]h.h'
 run_vorn -o "$out" --header-file="$head" "$m4spec"
 want="\"$out\"" awk "$renumbered" "$out" >awk.err || fail "$out: $(cat awk.err)"
 want="\"$head\"" awk "$renumbered" "$head" >awk.err || fail "$head: $(cat awk.err)"
+
+# m4's argument references: the output and header names are the values of
+# an m4 definition, where m4 would replace them
+argspec='a$1$#.l'
+cp "$dir/$spec" "$argspec"
+for names in 'lex$1.c|h$#.h' 'a$0.c|b$@$*.h' 'c$10$$.c|d$9$.h'; do
+	out=${names%|*} head=${names#*|}
+	run_vorn -o "$out" --header-file="$head" "$argspec"
+	want="\"$out\"" awk "$renumbered" "$out" >awk.err || fail "$out: $(cat awk.err)"
+	want="\"$head\"" awk "$renumbered" "$head" >awk.err || fail "$head: $(cat awk.err)"
+	grep -qxF "#line 6 \"$argspec\"" "$out" || fail "$out: no directive naming $argspec"
+done
 
 exit 0

@@ -121,4 +121,14 @@ for run in 1 2; do
 done
 ! grep -q 'm4_undivert(' pre1/lex.yy.c || fail "--preproc=1 -Cf: the text names table files"
 cmp -s pre1/lex.yy.c pre2/lex.yy.c || fail "--preproc=1 -Cf: two runs differ"
+
+# User text that becomes the value of an m4 definition keeps m4's argument
+# references ($0 to $9, $#, $@, $*) in the scanner and the header.
+printf '%%option reentrant extra-type="struct e$1 $0 $# $@ $* $12 *"\n%%%%\na ;\n' >extra.l
+run_vorn -o extra.c --header-file=extra.h extra.l
+for f in extra.c extra.h; do
+	grep -qxF '#define YY_EXTRA_TYPE struct e$1 $0 $# $@ $* $12 *' $f ||
+		fail "extra-type in $f: $(grep 'define YY_EXTRA_TYPE' $f)"
+done
+
 exit 0
