@@ -371,6 +371,10 @@ int addsym(char *sym, char *str_def, int int_def, hash_table table,
 struct hash_entry *findsym(const char *sym, hash_table table, int table_size);
 void ndinstal(const char *name, const unsigned char *definition);
 unsigned char *ndlookup(const char *name);
+/* The same with the definition's length, for a value that holds NUL
+ * bytes; the stored value is NUL-terminated as well. */
+void ndinstal_text(const char *name, std::string_view definition);
+std::string_view ndlookup_text(const char *name);
 void scinstal(const char *str, int xcluflg);
 int sclookup(const char *str);
 void scextend();

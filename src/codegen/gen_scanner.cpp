@@ -218,6 +218,9 @@ void copy_user_code()
 	line_directive_out(stdout, 1);
 	if (sectnum == 3)
 		vornscan();
+	/* The user code is read only now, after the parse. */
+	if (syntaxerror)
+		vornend(1);
 	outn("]])");
 }
 

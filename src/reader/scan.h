@@ -140,6 +140,8 @@ void scan_name_token(const char *too_long);
  * append_top_literal append it to the action text and to top_buf. */
 void add_literal_action(std::string_view code);
 void append_top_literal(std::string_view code);
+/* A syntax error for a NUL byte in code that goes to the scanner. */
+void refuse_nul_in_code(std::string_view code);
 inline void add_token_action() { add_literal_action(std::string_view(yytext, yyleng)); }
 /* Lex and POSIX compatibility change how some pattern text is read. */
 inline bool scan_compat_mode() { return lex_compat || posix_compat; }

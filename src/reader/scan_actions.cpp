@@ -503,8 +503,12 @@ int scan_user_code()
 		write_user_code(escaped_qend, strlen(escaped_qend));
 		break;
 	default: {
+		refuse_nul_in_code(std::string_view(yytext, yyleng));
 		std::string literal = m4_literal(std::string_view(yytext, yyleng));
 		write_user_code(literal.data(), literal.size());
+		/* Counted only for the lines of messages. */
+		if (yytext[yyleng - 1] == '\n')
+			++linenum;
 		break;
 	}
 	}

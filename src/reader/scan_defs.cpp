@@ -389,7 +389,7 @@ void install_definition()
 	memcpy(nmdef, yytext, len);
 	nmdef[len] = '\0';
 	source_location first = scan_definition_place(nmstr);
-	ndinstal(nmstr, reinterpret_cast<unsigned char *>(nmdef));
+	ndinstal_text(nmstr, std::string_view(nmdef, len));
 	if (first.at.file) {
 		show_source_line(scan_construct_start(DEF_VALUE));
 		note_at(first, _("the first definition is here"));

@@ -24,9 +24,10 @@ bool is_quote_pair(char a, char b)
 }
 
 /* Appends text to out with its quote pairs closed off and escaped; out
- * stands inside a quoted run.  m4 cannot carry a NUL byte (a quoted
- * string ends at it, taking the closing quotes with it), and C code has no
- * use for one: it is left out. */
+ * stands inside a quoted run.  m4 cannot carry a NUL byte (it drops it,
+ * and in a quoted string the rest of the string with it): copied code that
+ * holds one has been reported (refuse_nul_in_code), and the byte is left
+ * out of a run that is never written. */
 void append_quoted_body(std::string &out, std::string_view code)
 {
 	std::string text;
@@ -99,8 +100,14 @@ std::string m4_definition_literal(std::string_view text)
 	return out;
 }
 
+void refuse_nul_in_code(std::string_view code)
+{
+	synerr_at_nul(code, _("NUL character in code: the scanner's text cannot carry it"));
+}
+
 void add_literal_action(std::string_view code)
 {
+	refuse_nul_in_code(code);
 	std::string out;
 	action_index -= static_cast<int>(literal_append(
 		std::string_view(action_array, static_cast<size_t>(action_index)),
@@ -112,6 +119,7 @@ void add_literal_action(std::string_view code)
 
 void append_top_literal(std::string_view code)
 {
+	refuse_nul_in_code(code);
 	std::string out;
 	std::string_view text;
 	if (top_buf.elts)

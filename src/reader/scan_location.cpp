@@ -143,3 +143,15 @@ void format_synerr_at_token(const char *fmt, const char *arg)
 	snprintf(msg, sizeof msg, fmt, arg);
 	synerr_at_token(msg);
 }
+
+void synerr_at_nul(std::string_view text, const char *msg)
+{
+	size_t nul = text.find('\0');
+	if (nul == std::string_view::npos)
+		return;
+	synerr(msg);
+	bool in_token = text.data() >= yytext && text.data() + text.size() <= yytext + yyleng;
+	show_source_line(in_token ? scan_token_location_from(
+					    static_cast<size_t>(text.data() - yytext) + nul, 1)
+				  : scan_token_location());
+}

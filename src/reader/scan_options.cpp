@@ -331,6 +331,7 @@ int quoted_value_token()
 	if (yyleng - 1 >= MAXLINE)
 		scan_fatal_synerr(_("Option line too long\n"));
 	size_t len = static_cast<size_t>(yyleng) - 2;
+	synerr_at_nul(std::string_view(yytext + 1, len), _("NUL character in an option value"));
 	memcpy(nmstr, yytext + 1, len);
 	nmstr[len] = '\0';
 	return TOK_NAME;

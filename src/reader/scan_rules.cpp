@@ -324,8 +324,8 @@ void expand_definition()
 	memcpy(nmstr, yytext + 1, name_len);
 	nmstr[name_len] = '\0';
 
-	const char *def = reinterpret_cast<const char *>(ndlookup(nmstr));
-	if (!def) {
+	std::string_view text = ndlookup_text(nmstr);
+	if (!text.data()) {
 		report_undefined_definition();
 		/* The blank or newline after it still ends the pattern. */
 		if (space_matched)
@@ -340,7 +340,6 @@ void expand_definition()
 	if (space_matched)
 		scan_unput(end_char);
 
-	std::string_view text(def);
 	bool bare = lex_compat || (!text.empty() && text.front() == '^') ||
 		(!text.empty() && text.back() == '$') ||
 		(space_matched && trlcontxt && !sf_skip_ws());

@@ -10,6 +10,7 @@
 #define VORN_SOURCE_LOCATION_H
 
 #include <cstddef>
+#include <string_view>
 
 struct source_place {
 	const char *file = nullptr;  /* null: no place at all */
@@ -43,5 +44,8 @@ void warning_note_at(const source_location &where, const char *msg);
 /* A syntax error about the scanner's current token, with its line. */
 void synerr_at_token(const char *msg);
 void format_synerr_at_token(const char *fmt, const char *arg);
+/* A syntax error about the first NUL byte of text, if it holds one; the
+ * caret stands under it when text is part of the current token. */
+void synerr_at_nul(std::string_view text, const char *msg);
 
 #endif

@@ -66,10 +66,18 @@ struct hash_entry *findsym(const char *sym, hash_table table, int table_size)
 
 void ndinstal(const char *name, const unsigned char *definition)
 {
-	char *name_copy = copy_string(name);
-	unsigned char *def_copy = copy_unsigned_string(definition);
+	ndinstal_text(name, reinterpret_cast<const char *>(definition));
+}
 
-	if (addsym(name_copy, reinterpret_cast<char *>(def_copy), 0, ndtbl,
+/* A definition's length is its entry's int_val. */
+void ndinstal_text(const char *name, std::string_view definition)
+{
+	char *name_copy = copy_string(name);
+	auto *def_copy = static_cast<char *>(allocate_array(static_cast<int>(definition.size() + 1), 1));
+	memcpy(def_copy, definition.data(), definition.size());
+	def_copy[definition.size()] = '\0';
+
+	if (addsym(name_copy, def_copy, static_cast<int>(definition.size()), ndtbl,
 		   NAME_TABLE_HASH_SIZE)) {
 		vorn_free(name_copy);
 		vorn_free(def_copy);
@@ -81,6 +89,13 @@ unsigned char *ndlookup(const char *name)
 {
 	return reinterpret_cast<unsigned char *>(
 		findsym(name, ndtbl, NAME_TABLE_HASH_SIZE)->str_val);
+}
+
+std::string_view ndlookup_text(const char *name)
+{
+	struct hash_entry *e = findsym(name, ndtbl, NAME_TABLE_HASH_SIZE);
+	return e->str_val ? std::string_view(e->str_val, static_cast<size_t>(e->int_val))
+			  : std::string_view();
 }
 
 void scextend()

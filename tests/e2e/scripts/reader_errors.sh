@@ -48,6 +48,18 @@ N2048=${N2047}n
 # ---- section 1 --------------------------------------------------------
 check bad_character 1 '' '@\n%%%%\nx\n' 'spec.l:1: bad character: @\n    1 | @\n      | ^\n'
 check nul_in_section_1 1 '' '\0\n%%%%\nx\n' 'spec.l:1: bad character: \n    1 |  \n      | ^\n'
+# NUL bytes in code that goes to the scanner, and in option values: m4
+# cannot carry them, so each is an error with its line, never dropped
+nul_msg="NUL character in code: the scanner's text cannot carry it"
+check nul_in_action 1 '' '%%%%\nx { /*<a\0b>*/ ECHO; }\n' \
+	"spec.l:2: $nul_msg\n    2 | x { /*<a b>*/ ECHO; }\n      |         ^\n"
+check nul_in_code_block 1 '' '%%{\n/*<a\0b>*/\n%%}\n%%%%\nx\n' "spec.l:2: $nul_msg\n    2 | /*<a b>*/\n      |     ^\n"
+check nul_in_top 1 '' '%%top{\n/*<a\0b>*/\n}\n%%%%\nx\n' "spec.l:2: $nul_msg\n    2 | /*<a b>*/\n      |     ^\n"
+check nul_in_indented_code 1 '' ' int a;\0\n%%%%\n x\0;\nx\n' \
+	"spec.l:1: $nul_msg\n    1 |  int a; \n      |        ^\nspec.l:3: $nul_msg\n    3 |  x ;\n      |   ^\n"
+check nul_in_user_code 1 '' '%%%%\nx\n%%%%\nint a;\nint b\0;\n' "spec.l:5: $nul_msg\n    5 | int b ;\n      |      ^\n"
+check nul_in_option_value 1 '' '%%option outfile="o\0.c"\n%%%%\nx\n' \
+	'spec.l:1: NUL character in an option value\n    1 | %%option outfile="o .c"\n      |                   ^\n'
 check malformed_top 1 '' '%%topx\n%%%%\nx\n' "spec.l:1: malformed '%%top' directive\n    1 | %%topx\n      | ^~~~~\n"
 check unknown_directive 1 '' '%%q\n%%%%\nx\n' "spec.l:1: unrecognized '%%' directive\n    1 | %%q\n      | ^~\n"
 check lone_percent_counts 1 '' '%%\nDIGIT\n%%\n\n@\n%%%%\nx\n' \
@@ -184,6 +196,8 @@ trace trace_rule_numbers 0 '%%%%\na|b {x}\nc\n' "%%%%\n1${tab}a|b\n2${tab}c\n3${
 trace trace_escapes 0 '%%%%\n"*"[\t] ;\n' "%%%%\n1${tab}\"\\\\*\"[\\\\011]\n2${tab}End Marker\n"
 trace trace_option_value 0 '%%option outfile="out.c"\n%%%%\nx ;\n' \
 	"%%option outfile*Something Weird* - tok: 61 val: 0\n'out.c'%%%%\n1${tab}x\n2${tab}End Marker\n"
+# a NUL in a name definition is part of its value
+trace trace_nul_in_definition 0 'N a\0b\n%%%%\n{N}+ ;\n' "%%%%\n1${tab}(a\\\\000b)+\n2${tab}End Marker\n"
 trace trace_repeat 0 '%%%%\na{2,3} ;\n' \
 	"%%%%\n1${tab}a*Something Weird* - tok: 301 val: 97\n2,3*Something Weird* - tok: 302 val: 3\n\n2${tab}End Marker\n"
 
@@ -278,8 +292,11 @@ for seed in 1 2 3; do
 	{ printf '%%%%\n'; junk $seed; } >spec.l
 	check_junk "junk_rules_$seed" 1
 done
-{ printf '%%%%\nx\n%%%%\n'; junk 4; } >spec.l
+# user code is copied whatever its bytes, but for NULs, which are errors
+{ printf '%%%%\nx\n%%%%\n'; junk 4 | tr -d '\0'; } >spec.l
 check_junk junk_user_code 0
+{ printf '%%%%\nx\n%%%%\n'; junk 4; } >spec.l
+check_junk junk_user_code_with_nuls 1
 
 [ "$failures" -eq 0 ] || exit 1
 exit 0
