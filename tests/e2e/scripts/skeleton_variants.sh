@@ -2,7 +2,8 @@
 # The built-in skeleton in every variant vorn accepts (C, reentrant or not,
 # bison bridge or not, tables file or not; C++ with or without a tables
 # file): vorn succeeds without an internal error, the m4 stage leaves no m4
-# name in the scanner or the header, and the scanner compiles.  The C++ combinations the option checks
+# name in the scanner or the header, and the scanner compiles (a C++ one
+# compiled as C fails with a plain sentence).  The C++ combinations the option checks
 # refuse are refused; the skeleton processor itself is run on those by the
 # unit tests.
 set -u
@@ -70,6 +71,12 @@ check reentrant-array scan.c -R --array --yylineno
 check debug-all scan.c -d -R --bison-locations --tables-file=scan.tables
 check old-style scan.c --noansi-definitions --noansi-prototypes
 check cxx-prefix scan.cc -+ -P foo --yylineno -d
+
+# A C++ scanner compiled as C says so in its first error, before a C++
+# header is missed.
+gcc -x c -c cxx/scan.cc -o cxx/as-c.o 2>cxx/as-c.err && fail "cxx: compiles as C"
+grep -m1 'error' cxx/as-c.err | grep -qF 'this scanner was generated as C++ (-+ or %option c++): compile it as C++' ||
+	fail "cxx compiled as C: $(head -3 cxx/as-c.err)"
 
 for refused in -R --bison-bridge; do
 	"$vorn" -+ $refused -o x.cc spec.l >/dev/null 2>err.txt && fail "-+ $refused accepted"
