@@ -195,6 +195,15 @@ void write_statistics();
  * opening text and the skeleton's first section. */
 void check_options();
 
+/* Settings that a command-line option and its %option twin make alike
+ * (options_twins.cpp); sense 0 is the "no" form. */
+void m4_name(const char *name, int defined);	/* an m4 name for the skeleton, set or removed */
+void set_main(int sense);
+void set_always_interactive(int sense);
+void set_never_interactive(int sense);
+void set_tables_verify(int sense);
+void set_unistd(int sense);
+
 /* Output files (output_file.cpp).  A regular file is written under a
  * temporary name beside it and renamed onto its name when the run has
  * succeeded; anything else is written straight through and never removed. */
@@ -717,6 +726,10 @@ void line_directive_out(FILE *output_file, int do_infile);
 
 void add_action(const char *new_text);
 void action_define(const char *defname, int value);
+/* The #line directives written into the action text while section 1 is
+ * read, and their removal when %option noline turns them off there. */
+void note_action_directive(int start, int end);
+void drop_definitions_directives();
 void mark_defs1();
 void mark_prolog();
 

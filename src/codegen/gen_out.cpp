@@ -411,10 +411,13 @@ void line_directive_out(FILE *output_file, int do_infile)
 				(do_infile ? m4_literal(filename) : filename) + "\"\n";
 	if (output_file == stdout)
 		table_text_end();
-	if (output_file)
+	if (output_file) {
 		fputs(directive.c_str(), output_file);
-	else
+	} else {
+		int start = action_index;
 		add_action(directive.c_str());
+		note_action_directive(start, action_index);
+	}
 }
 
 void add_action(const char *new_text)

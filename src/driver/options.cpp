@@ -162,8 +162,8 @@ static void apply_option(int code, char *arg, bool *sawcmpflag)
 	case OPT_8BIT: csize = 256; seven_bit = 0; break;
 	case OPT_ALIGN: long_align = 1; break;
 	case OPT_NO_ALIGN: long_align = 0; break;
-	case OPT_ALWAYS_INTERACTIVE: m4_flag("M4_YY_ALWAYS_INTERACTIVE"); break;
-	case OPT_NEVER_INTERACTIVE: m4_flag("M4_YY_NEVER_INTERACTIVE"); break;
+	case OPT_ALWAYS_INTERACTIVE: set_always_interactive(1); break;
+	case OPT_NEVER_INTERACTIVE: set_never_interactive(1); break;
 	case OPT_ARRAY: yytext_is_array = 1; break;
 	case OPT_POINTER: yytext_is_array = 0; break;
 	case OPT_BACKUP: backing_up_report = 1; break;
@@ -193,8 +193,8 @@ static void apply_option(int code, char *arg, bool *sawcmpflag)
 	case OPT_POSIX_COMPAT: posix_compat = 1; break;
 	case OPT_PREPROC_LEVEL: preproc_level = static_cast<int>(strtol(arg, nullptr, 0)); break;
 	case OPT_NO_LINE: gen_line_dirs = 0; break;
-	case OPT_MAIN: buf_strdefine(&userdef_buf, "YY_MAIN", "1"); do_yywrap = 0; break;
-	case OPT_NO_MAIN: buf_strdefine(&userdef_buf, "YY_MAIN", "0"); break;
+	case OPT_MAIN: set_main(1); break;
+	case OPT_NO_MAIN: set_main(0); break;
 	case OPT_OUTFILE: outfilename = arg; did_outfilename = 1; break;
 	case OPT_PERF_REPORT: ++performance_report; break;
 	case OPT_PREFIX: prefix = arg; break;
@@ -211,8 +211,8 @@ static void apply_option(int code, char *arg, bool *sawcmpflag)
 	case OPT_STDOUT: use_stdout = 1; break;
 	case OPT_TRACE: trace = 1; break;
 	case OPT_TABLES_FILE: tablesext = 1; tablesfilename = arg; break;
-	case OPT_TABLES_VERIFY: tablesverify = 1; break;
-	case OPT_NO_UNISTD_H: m4_flag("M4_YY_NO_UNISTD_H"); break;
+	case OPT_TABLES_VERIFY: set_tables_verify(1); break;
+	case OPT_NO_UNISTD_H: set_unistd(0); break;
 	case OPT_NO_UNPUT: m4_flag("M4_YY_NO_UNPUT"); break;
 	case OPT_VERBOSE: printstats = 1; break;
 	case OPT_WARN: nowarn = 0; break;

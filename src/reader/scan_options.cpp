@@ -14,28 +14,8 @@
 
 namespace {
 
-void m4_name(const char *name, int defined)
-{
-	if (defined)
-		buf_m4_define(&m4defs_buf, name, nullptr);
-	else
-		buf_m4_undefine(&m4defs_buf, name);
-}
-
 void set_case_sensitive(int sense) { sf_set_case_ins(!sense); }
 void set_case_insensitive(int sense) { sf_set_case_ins(sense); }
-
-void set_always_interactive(int sense)
-{
-	m4_name("M4_YY_ALWAYS_INTERACTIVE", sense);
-	interactive = sense;
-}
-
-void set_never_interactive(int sense)
-{
-	m4_name("M4_YY_NEVER_INTERACTIVE", sense);
-	interactive = !sense;
-}
 
 void set_bison_locations(int sense)
 {
@@ -72,30 +52,10 @@ void set_input(int sense)
 		action_define("YY_NO_INPUT", 1);
 }
 
-void set_unistd(int sense)
-{
-	if (!sense)
-		action_define("YY_NO_UNISTD_H", 1);
-}
-
-void set_main(int sense)
-{
-	m4_name("M4_YY_MAIN", sense);
-	if (sense)
-		do_yywrap = 0;
-}
-
 void set_yylineno(int sense)
 {
 	do_yylineno = sense;
 	m4_name("M4_YY_USE_LINENO", sense);
-}
-
-void set_tables_verify(int sense)
-{
-	tablesverify = sense;
-	if (sense && tablesext == 0)
-		tablesext = 1;
 }
 
 /* A 7-bit scanner still has tables for every byte: a byte above 127 is one
@@ -135,7 +95,12 @@ void set_verbose(int sense) { printstats = sense; }
 void set_warn(int sense) { nowarn = !sense; }
 void set_yymore(int sense) { yymore_really_used = sense; }
 void set_yywrap(int sense) { do_yywrap = sense; }
-void set_line(int sense) { gen_line_dirs = sense; }
+void set_line(int sense)
+{
+	gen_line_dirs = sense;
+	if (!sense)
+		drop_definitions_directives();
+}
 
 /* One keyword: a setter, or a function keyword's m4 name (set when the
  * keyword is negated: the skeleton then leaves the function out), or the

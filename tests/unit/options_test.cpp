@@ -248,9 +248,10 @@ TEST(Vorninit, MainAndDefines)
 		const char *userdefs;
 		int do_yywrap;
 	} cases[] = {
-		{{"--main"}, "#define  YY_MAIN 1\n", 0},
-		{{"--main", "--nomain"}, "#define  YY_MAIN 1\n#define  YY_MAIN 0\n", 0},
-		{{"--nomain"}, "#define  YY_MAIN 0\n", 1},
+		/* --main is %option main: an m4 name, no C definition */
+		{{"--main"}, "", 0},
+		{{"--main", "--nomain"}, "", 0},
+		{{"--nomain"}, "", 1},
 		/* -D names and values are quoted for m4 */
 		{{"-DX=2"}, "#define [[X]] [[2]]\n", 1},
 		{{"-DDEBUG"}, "#define [[DEBUG]] 1\n", 1},
@@ -272,6 +273,7 @@ TEST(Vorninit, OptionsThatDefineM4Names)
 	} cases[] = {
 		{"--always-interactive", "M4_YY_ALWAYS_INTERACTIVE"},
 		{"--never-interactive", "M4_YY_NEVER_INTERACTIVE"},
+		{"--main", "M4_YY_MAIN"},
 		{"--stack", "M4_YY_STACK_USED"},
 		{"--nounistd", "M4_YY_NO_UNISTD_H"},
 		{"--nounput", "M4_YY_NO_UNPUT"},
