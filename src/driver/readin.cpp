@@ -132,6 +132,9 @@ void readin()
 
 	if (reject)
 		out_m4_define("M4_YY_USES_REJECT", nullptr);
+	/* The offsets of %array's yymore, which yylex_destroy resets. */
+	if (yymore_used && yytext_is_array)
+		out_m4_define("M4_YY_ARRAY_YYMORE", nullptr);
 
 	write_prologue_definitions();
 	number_equivalence_classes();
