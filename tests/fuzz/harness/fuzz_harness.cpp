@@ -5,8 +5,12 @@
 // of them, the reference mode first.  Every input runs through every
 // scanner and every feed (fuzz_feed.h), and the logs must agree:
 //
-//   - within one feed, every mode's log equals the reference mode's, fatal
-//     errors included (how the input is buffered is the same for all);
+//   - within one feed, every C mode's log equals the reference mode's,
+//     fatal errors included (how the input is buffered is the same for
+//     all);
+//   - the C++ class, which ignores %array and so keeps yymore's text in its
+//     buffer (a REJECT scanner's buffer fills sooner), is held to the rule
+//     across feeds, against the reference and the file feed's reference;
 //   - across feeds, a run that ended without a fatal error equals the
 //     reference mode's run over yy_scan_bytes; one that ended with a fatal
 //     error (a REJECT scanner cannot grow a small buffer) must have
@@ -94,7 +98,7 @@ static void compare_across_feeds(const fuzz_run &reference, const fuzz_run &run)
 	const fuzz_run_log &ref = reference.result, &got = run.result;
 	if (!ref.fatal() && !got.fatal()) {
 		if (ref.log != got.log)
-			report("feeds disagree", reference, run);
+			report("runs disagree", reference, run);
 	} else if (got.fatal() && !ref.fatal()) {
 		if (!begins_with(ref.log, got.before_fatal()))
 			report("tokens before a fatal error disagree", reference, run);
@@ -127,6 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 				reference = run;
 			if (!feed_reference.mode)
 				feed_reference = run;
+			else if (mode.cxx)
+				compare_across_feeds(feed_reference, run);
 			else if (feed_reference.result.log != run.result.log)
 				report("modes disagree", feed_reference, run);
 			compare_across_feeds(reference, run);
