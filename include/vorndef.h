@@ -730,6 +730,8 @@ void action_define(const char *defname, int value);
  * read, and their removal when %option noline turns them off there. */
 void note_action_directive(int start, int end);
 void drop_definitions_directives();
+/* YY_TABLES_FILE, the tables file that the main of %option main loads. */
+void write_main_tables_file_name();
 void mark_defs1();
 void mark_prolog();
 

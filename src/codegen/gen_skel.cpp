@@ -101,6 +101,7 @@ void write_tables_yydmap()
 void write_define_yytables()
 {
 	out_str("#define YYTABLES_NAME \"%s\"\n", tablesname ? tablesname : "yytables");
+	write_main_tables_file_name();
 }
 
 /* note [skeleton conditions]: each command sees the whole control line and

@@ -7,6 +7,7 @@
 # tables through a member and frees them in its destructor: compressed and
 # full tables, loaded and verified (the first under ASan).  Every scanner
 # compiles without warnings, also under the stricter flags of warnings.sh.
+# The main of %option main loads the file itself.
 # usage: tables_file.sh VORN WORKDIR
 set -u
 vorn=$1 work=$2
@@ -58,4 +59,15 @@ for run in "" "-Cf" "--tables-verify"; do
 	./scan lex.yy.tables <input >got.txt 2>run.err || fail "$tag: scanner failed: $(cat run.err)"
 	cmp -s want.txt got.txt || fail "$tag: output differs: $(diff want.txt got.txt | head -20)"
 done
+
+# The main of %option main loads the tables file under the name the run
+# gave it, and says so when it cannot (here: run from another directory).
+printf '%%option main\n%%%%\n[a-z]+\tprintf("w(%%s)", yytext);\n' >main.l
+"$vorn" --tables-file=main.tables -o main.c main.l 2>err.txt || fail "main: vorn failed: $(cat err.txt)"
+$CC -Wall -Wextra -Werror -o main main.c 2>cc.txt || fail "main: compile failed: $(head -20 cc.txt)"
+[ "$(echo 'ab cd' | ./main)" = "w(ab) w(cd)" ] || fail "main: wrong output"
+mkdir -p elsewhere
+( cd elsewhere && echo ab | ../main >out.txt 2>err.txt; echo $? >status )
+[ "$(cat elsewhere/status)" = 1 ] && grep -qx 'cannot open the tables file main.tables' elsewhere/err.txt ||
+	fail "main without its tables file: status $(cat elsewhere/status), $(cat elsewhere/err.txt)"
 exit 0
