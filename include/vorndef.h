@@ -322,12 +322,19 @@ void note_grammar_token(int token);
 void report_bad_rule();
 void report_bad_section1();
 void report_bad_start_condition_list();
+/* The parser's stacks are full: "pattern nested too deeply" at the last
+ * token. */
+void report_nesting_too_deep();
 /* Whether a report already said why the input ended too soon for the
  * grammar. */
 bool parse_end_was_reported();
 void show_grammar_token();
 void show_repeat_count();
 void show_class_range();
+
+/* How deep parentheses and definitions referring to definitions may nest in
+ * a pattern; deeper, the reader stops with "pattern nested too deeply". */
+constexpr int MAX_PATTERN_NESTING = 100000;
 
 /* Grammar action of a %option keyword with a quoted value: field becomes a
  * copy of value, and the copy an earlier %option line gave is freed. */

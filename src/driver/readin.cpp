@@ -106,7 +106,11 @@ void readin()
 {
 	line_directive_out(nullptr, 1);
 
-	if (yyparse()) {
+	int parsed = yyparse();
+	/* Only nesting fills the parser's stacks. */
+	if (parsed == 2)
+		report_nesting_too_deep();
+	if (parsed) {
 		/* An input that ended inside a construct has been reported;
 		 * that the parse could not finish then adds nothing. */
 		if (!input_end_was_reported() && !parse_end_was_reported())

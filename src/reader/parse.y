@@ -20,6 +20,28 @@
 #include "vorndef.h"
 }
 
+%code {
+/* Only nesting grows the parser's stacks (every list is left-recursive):
+ * a level of parentheses takes an entry, and a rule a few more. */
+#define YYMAXDEPTH (MAX_PATTERN_NESTING + 100)
+
+/* Grown stacks stay reachable: a fatal error ends the run from inside
+ * yyparse, and the block it held must not count as a leak. */
+static void *parser_stack_block;
+static void *parser_stack_alloc(size_t size)
+{
+	return parser_stack_block = malloc(size);
+}
+static void parser_stack_free(void *block)
+{
+	if (block == parser_stack_block)
+		parser_stack_block = nullptr;
+	free(block);
+}
+#define YYMALLOC parser_stack_alloc
+#define YYFREE parser_stack_free
+}
+
 %define api.value.type {int}
 
 %token TOK_CHAR 258

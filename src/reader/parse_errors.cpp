@@ -34,6 +34,33 @@ enum pattern_position {
 	AFTER_EOF_RULE  /* <<EOF>> */
 };
 
+/* Open parentheses or scopes.  The record is copied at every token, so it
+ * holds only their number and the innermost one; the places of the outer
+ * ones wait in a stack of their own. */
+struct nesting {
+	int depth = 0;
+	source_location innermost;
+};
+
+std::vector<source_location> outer_parens, outer_scopes;
+
+void open_nesting(nesting &n, std::vector<source_location> &outer, const source_location &where)
+{
+	if (n.depth++ > 0)
+		outer.push_back(n.innermost);
+	n.innermost = where;
+}
+
+void close_nesting(nesting &n, std::vector<source_location> &outer)
+{
+	if (n.depth == 0)
+		return;
+	if (--n.depth > 0) {
+		n.innermost = outer.back();
+		outer.pop_back();
+	}
+}
+
 struct construct_record {
 	int number = 0;             /* counts the constructs of the run */
 	int errors_at_start = 0;    /* syntax_error_count when it began */
@@ -43,11 +70,11 @@ struct construct_record {
 	/* a rule */
 	pattern_position position = AT_START;
 	source_location position_token;   /* the '|' or '/' of the position */
-	std::vector<source_location> open_parens;
+	nesting parens;
 	bool in_prefix = false, in_quotes = false, in_class = false, in_repeat = false;
 	bool slash_seen = false;
 	source_location repeat_open, range_start, class_char;
-	std::vector<source_location> scopes;  /* open '{' of <...>{ scopes */
+	nesting scopes;  /* open '{' of <...>{ scopes */
 	/* a line of section 1 */
 	std::string value_keyword;  /* waiting for "=" and its quoted value */
 	source_location keyword, declaration;
@@ -62,7 +89,8 @@ void begin_construct()
 	construct_record fresh;
 	fresh.number = now.number + 1;
 	fresh.errors_at_start = syntax_error_count;
-	fresh.scopes = std::move(now.scopes);
+	fresh.scopes = now.scopes;
+	outer_parens.clear();
 	fresh.last_token = now.last_token;
 	fresh.last = now.last;
 	now = std::move(fresh);
@@ -140,15 +168,14 @@ void note_pattern_token(int token, const source_location &where)
 		return;
 	case '{':
 		if (at_start) {  /* a <...>{ scope */
-			now.scopes.push_back(where);
+			open_nesting(now.scopes, outer_scopes, where);
 			begin_construct();
 			return;
 		}
 		break;
 	case '}':
 		if (at_start) {
-			if (!now.scopes.empty())
-				now.scopes.pop_back();
+			close_nesting(now.scopes, outer_scopes);
 			begin_construct();
 			return;
 		}
@@ -168,12 +195,11 @@ void note_pattern_token(int token, const source_location &where)
 		now.repeat_open = where;
 		return;
 	case '(':
-		now.open_parens.push_back(where);
+		open_nesting(now.parens, outer_parens, where);
 		now.position = AFTER_OPEN;
 		return;
 	case ')':
-		if (!now.open_parens.empty())
-			now.open_parens.pop_back();
+		close_nesting(now.parens, outer_parens);
 		break;
 	case '|':
 		now.position = AFTER_BAR;
@@ -224,8 +250,8 @@ const char *explain_rule_error(char *text, size_t size, source_location &where)
 	const construct_record &b = before;
 	int token = now.last_token;
 	where = now.last;
-	if (token == 0 && !b.scopes.empty()) {
-		where = b.scopes.back();
+	if (token == 0 && b.scopes.depth > 0) {
+		where = b.scopes.innermost;
 		end_explained = true;
 		return _("this start-condition scope is never closed");
 	}
@@ -235,7 +261,7 @@ const char *explain_rule_error(char *text, size_t size, source_location &where)
 		return _("nothing may follow <<EOF>> in its rule");
 	if (token == TOK_EOF_RULE && b.position != AT_START)
 		return _("<<EOF>> cannot follow a pattern: it is a rule of its own");
-	if (token == ')' && b.open_parens.empty())
+	if (token == ')' && b.parens.depth == 0)
 		return _("unbalanced parenthesis: this ')' has no '('");
 	if (token == ')' && b.position == AFTER_OPEN)
 		return _("empty parentheses: '()' holds no pattern");
@@ -243,8 +269,8 @@ const char *explain_rule_error(char *text, size_t size, source_location &where)
 		where = b.position_token;
 		return _("'|' has nothing after it");
 	}
-	if (ends_pattern(token) && !b.open_parens.empty()) {
-		where = b.open_parens.back();
+	if (ends_pattern(token) && b.parens.depth > 0) {
+		where = b.parens.innermost;
 		return _("unbalanced parenthesis: this '(' is never closed");
 	}
 	if (ends_pattern(token) && b.position == AFTER_SLASH) {
@@ -253,7 +279,7 @@ const char *explain_rule_error(char *text, size_t size, source_location &where)
 	}
 	if (token == '/' && b.slash_seen)
 		return _("trailing context used twice: a rule has at most one '/'");
-	if (token == '/' && !b.open_parens.empty())
+	if (token == '/' && b.parens.depth > 0)
 		return _("trailing context cannot begin inside parentheses");
 	if (!needs_operand_before(token) || !has_nothing_before(b.position))
 		return nullptr;
@@ -370,4 +396,11 @@ void show_repeat_count()
 void show_class_range()
 {
 	show_source_line(span(now.range_start, now.last));
+}
+
+void report_nesting_too_deep()
+{
+	synerr(_("pattern nested too deeply"));
+	show_source_line(now.last);
+	end_explained = true;
 }

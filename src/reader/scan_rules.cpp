@@ -17,22 +17,29 @@
 // end, so it ends the run with an error instead.  The expansion also
 // records where its text starts in the input and where the definition was
 // read, so that a message about text from it can point into the
-// definition.
+// definition.  Expansions nest no deeper than MAX_PATTERN_NESTING.
+#include <algorithm>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "scan.h"
 
 namespace {
 
+/* The name is the symbol table's, which lasts the whole run, as places in
+ * messages may outlive the expansion. */
 struct expansion {
-	std::string name;
+	const char *name;
 	size_t end;         /* scan_remaining() once its text has been read */
 	expansion_text text;
 };
 
+/* Innermost last; `end` grows towards the back, as each text lies inside
+ * the text of the expansions before it. */
 std::vector<expansion> expansions;
+std::unordered_set<const char *> names_in_progress;
 /* Where each definition's value was read. */
 std::map<std::string, source_location> definition_places;
 
@@ -288,16 +295,10 @@ int bracket_start()
 /* Drops the expansions whose text has been read by now. */
 void forget_finished_expansions(size_t remaining_at_match)
 {
-	while (!expansions.empty() && expansions.back().end >= remaining_at_match)
+	while (!expansions.empty() && expansions.back().end >= remaining_at_match) {
+		names_in_progress.erase(expansions.back().name);
 		expansions.pop_back();
-}
-
-bool expansion_in_progress(const char *name)
-{
-	for (const expansion &e : expansions)
-		if (e.name == name)
-			return true;
-	return false;
+	}
 }
 
 /* "undefined definition {%s}", and the nearest name that is defined. */
@@ -325,6 +326,7 @@ void expand_definition()
 	nmstr[name_len] = '\0';
 
 	std::string_view text = ndlookup_text(nmstr);
+	const char *name = findsym(nmstr, ndtbl, NAME_TABLE_HASH_SIZE)->name;
 	if (!text.data()) {
 		report_undefined_definition();
 		/* The blank or newline after it still ends the pattern. */
@@ -333,8 +335,10 @@ void expand_definition()
 		return;
 	}
 	forget_finished_expansions(remaining_at_match);
-	if (expansion_in_progress(nmstr))
+	if (names_in_progress.count(name))
 		scan_fatal_format_synerr(_("definition {%s} refers to itself"), nmstr);
+	if (expansions.size() >= static_cast<size_t>(MAX_PATTERN_NESTING))
+		scan_fatal_synerr(_("pattern nested too deeply"));
 	source_location use = scan_token_location();
 	size_t end = scan_remaining();
 	if (space_matched)
@@ -353,9 +357,9 @@ void expand_definition()
 		scan_unput('(');
 	}
 	size_t text_start = scan_remaining() - (bare ? 0 : 1);
-	expansions.push_back(expansion{nmstr, end, {}});
-	expansions.back().text = expansion_text{expansions.back().name.c_str(), text_start,
-		text.size(), definition_places[nmstr], use};
+	expansions.push_back(expansion{name, end,
+		expansion_text{name, text_start, text.size(), definition_places[nmstr], use}});
+	names_in_progress.insert(name);
 }
 
 int group_comment_open()
@@ -479,12 +483,16 @@ int scan_rules()
 void scan_forget_expansions()
 {
 	expansions.clear();
+	names_in_progress.clear();
 }
 
 const expansion_text *scan_expansion_holding(size_t remaining)
 {
-	for (auto e = expansions.rbegin(); e != expansions.rend(); ++e)
-		if (remaining > e->end && remaining <= e->text.text_start + 1)
+	/* The finished ones at the back cannot hold it. */
+	auto unfinished = std::partition_point(expansions.begin(), expansions.end(),
+		[remaining](const expansion &e) { return remaining > e.end; });
+	for (auto e = std::make_reverse_iterator(unfinished); e != expansions.rend(); ++e)
+		if (remaining <= e->text.text_start + 1)
 			return &e->text;
 	return nullptr;
 }

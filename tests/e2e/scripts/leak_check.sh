@@ -12,6 +12,8 @@ start_work "$1" "$2"
 
 mkdir -p adir
 printf '%%%%\n[z-a]\n' >bad.l
+# a fatal error inside 300 parentheses, when the parser's stacks have grown
+awk 'BEGIN { printf "A {A}\n%%%%\n"; for (i = 0; i < 300; ++i) printf "("; print "{A}" }' >deep.l
 
 # STATUS|SPEC (a printf format, or the name of a file here)|ARGS
 while IFS='|' read -r want spec args; do
@@ -44,5 +46,6 @@ done <<'ROWS'
 1|no-such.l|
 1|adir|
 1|bad.l|
+1|deep.l|
 ROWS
 exit 0

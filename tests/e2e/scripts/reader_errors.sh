@@ -143,6 +143,9 @@ check mixed_warn 1 '' "$mixed" \
 	"spec.l:3: warning, <A> specified twice\n    3 | <A,A>x\t|\n      |    ^\nspec.l:4: warning, trailing context made variable due to preceding '|' action\nspec.l:5: undeclared start condition B\n    5 | <B>q\n      |  ^\nspec.l:6: negative range in character class\n    6 | [z-a]\n      |  ^~~\n"
 check mixed_nowarn 1 '-w' "$mixed" \
 	'spec.l:5: undeclared start condition B\n    5 | <B>q\n      |  ^\nspec.l:6: negative range in character class\n    6 | [z-a]\n      |  ^~~\n'
+# a message about a definition's text read after an expansion inside it
+check definition_after_inner_expansions 1 '' 'B x\nD y\nE z\nA {B}{D}{E}{C}\n%%%%\n{A} ;\n' \
+	'spec.l:6: undefined definition {C}\n    6 | {A} ;\n      | ^~~~\nspec.l:4: in the definition of {A}\n    4 | A {B}{D}{E}{C}\n      |            ^~~\n'
 check warnings_only_nowarn 0 '-w' '%%%%\na\tx;\na\ty;\n' ''
 check option_nowarn 0 '' '%%option nowarn\n%%%%\na\tx;\na\ty;\n' ''
 
@@ -260,6 +263,22 @@ if run_vorn 0; then
 		fail "$name: gcc: $(head -5 cc.err)"
 	fi
 fi
+
+# 10,000 parentheses, and 10,000 definitions each naming the one before,
+# are read; 101,000 of either are "nested too deeply", with the line
+deep_parens() { awk -v n="$1" 'BEGIN { printf "%%%%\n"; for (i = 0; i < n; ++i) printf "(";
+	printf "a"; for (i = 0; i < n; ++i) printf ")"; printf " ;\n" }' >spec.l; }
+deep_chain() { awk -v n="$1" 'BEGIN { print "D0 a"; for (i = 1; i < n; ++i) printf "D%d {D%d}\n", i, i - 1;
+	printf "%%%%\n{D%d} ;\n", n - 1 }' >spec.l; }
+for shape in parens chain; do
+	name="deep_$shape"
+	deep_$shape 10000
+	run_vorn 0 && [ ! -s err.txt ] || fail "$name: 10,000 levels: $(head -c 300 err.txt)"
+	deep_$shape 101000
+	run_vorn 1 || continue
+	line=2; [ $shape = chain ] && line=101002
+	[ "$(head -1 err.txt)" = "spec.l:$line: pattern nested too deeply" ] || fail "$name: $(head -c 300 err.txt)"
+done
 
 # ---- binary junk ----------------------------------------------------------
 # Fixed pseudo-random bytes, NULs included, as the whole file, as
