@@ -147,6 +147,7 @@ extern int csize;                /* -1 unset, else 256: the tables cover every b
 extern int seven_bit;            /* -7: patterns name and match only bytes below 128 */
 extern int useecs, usemecs, fulltbl, fullspd, long_align, use_read;
 extern int direct;               /* --direct: the DFA written as code, no tables */
+extern int utf8;                 /* -U, %option utf8: pattern characters are code points */
 extern int gen_line_dirs, lex_compat, posix_compat, do_yylineno;
 extern int yytext_is_array, do_yywrap;
 extern int reject_really_used;   /* -1 unset, 0 or 1 */
@@ -365,6 +366,12 @@ int character_machine(int ch);
 void add_class_character(int cclp, int ch);
 void add_class_range(int cclp, int first, int last);
 void add_class_expression(int token);
+int begin_class();
+void negate_class(int cclp);
+int class_difference(int a, int b);
+int class_union(int a, int b);
+void add_class_property(int cclp, int property);
+int property_class(int property);
 
 /* Symbol tables: 101-bucket chains keyed by NUL-terminated strings. */
 constexpr int NAME_TABLE_HASH_SIZE = 101;

@@ -92,6 +92,13 @@ static void check_direct_options()
 		vornerror(_("Can't use --tables-file with --direct"));
 }
 
+/* UTF-8 forms use every byte value. */
+static void check_utf8_options()
+{
+	if (utf8 && seven_bit)
+		vornerror(_("Can't use -7 with %option utf8 (or -U)"));
+}
+
 static void check_cplusplus_options()
 {
 	if (!C_plus_plus)
@@ -420,6 +427,7 @@ void check_options()
 	resolve_unset_settings();
 	check_full_table_options();
 	check_direct_options();
+	check_utf8_options();
 	check_cplusplus_options();
 	check_prefix();
 	check_yyclass();

@@ -9,6 +9,7 @@
 // reject_really_used and yymore_really_used; they are resolved once the
 // definitions section has been read.
 #include "scanopt.h"
+#include "unicode.h"
 #include "vorndef.h"
 
 int C_plus_plus, reentrant, bison_bridge_lval, bison_bridge_lloc;
@@ -17,6 +18,7 @@ int csize = -1;
 int seven_bit = 0;
 int useecs = 1, usemecs = 1, fulltbl, fullspd, long_align, use_read;
 int direct;
+int utf8;
 int gen_line_dirs = 1, lex_compat, posix_compat, do_yylineno;
 int yytext_is_array, do_yywrap = 1;
 int reject_really_used = -1;
@@ -40,7 +42,7 @@ static void set_default_settings()
 	interactive = csize = -1;
 	seven_bit = 0;
 	useecs = usemecs = 1;
-	fulltbl = fullspd = long_align = use_read = direct = 0;
+	fulltbl = fullspd = long_align = use_read = direct = utf8 = 0;
 	gen_line_dirs = 1;
 	lex_compat = posix_compat = do_yylineno = yytext_is_array = 0;
 	do_yywrap = 1;
@@ -226,6 +228,7 @@ static void apply_option(int code, char *arg, bool *sawcmpflag)
 	case OPT_NO_YYMORE: yymore_really_used = 0; break;
 	case OPT_NO_YYWRAP: do_yywrap = 0; break;
 	case OPT_YYWRAP: do_yywrap = 1; break;
+	case OPT_UTF8: utf8 = 1; break;
 	default:
 		if (const char *macro = no_function_macro(code))
 			m4_flag(macro);
@@ -266,6 +269,7 @@ static void reset_phase_counters()
 	eofseen = datapos = dataline = num_backing_up = onesp = numprots = 0;
 	variable_trailing_context_rules = bol_needed = 0;
 	linenum = sectnum = 1;
+	forget_byte_classes();
 	firstprot = 0;  /* no prototype yet */
 	lastprot = 1;   /* the first prototype goes into slot 1 */
 }

@@ -61,6 +61,7 @@ static const char help_text[] =
 	"  -I, --interactive       generate interactive scanner (opposite of -B)\n"
 	"      --always-interactive treat the input as a terminal, without asking\n"
 	"      --never-interactive treat the input as a file, without asking\n"
+	"  -U, --utf8              patterns are Unicode text in UTF-8\n"
 	"      --yylineno          track line count in yylineno\n"
 	"      --noyylineno        do not track line count (default)\n"
 	"      --yywrap            call yywrap() at end of input (default)\n"

@@ -101,6 +101,8 @@ const optspec_t vornopts[VORNOPTS_ROWS + 1] = {
 	{"--noyymore", OPT_NO_YYMORE, nullptr},
 	{"--noyywrap", OPT_NO_YYWRAP, nullptr},
 	{"--yywrap", OPT_YYWRAP, nullptr},
+	{"-U", OPT_UTF8, nullptr},
+	{"--utf8", OPT_UTF8, nullptr},
 	{"--nounput", OPT_NO_UNPUT, nullptr},
 	{"--noyy_push_state", OPT_NO_YY_PUSH_STATE, nullptr},
 	{"--noyy_pop_state", OPT_NO_YY_POP_STATE, nullptr},

@@ -55,6 +55,7 @@ static void write_option_letters()
 		{interactive == 1, "I"},
 		{gen_line_dirs == 0, "L"},
 		{trace != 0, "T"},
+		{utf8 != 0, "U"},
 		{true, seven_bit ? "7" : "8"},
 		{true, " -C"},
 		{long_align != 0, "a"},

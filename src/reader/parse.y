@@ -88,6 +88,7 @@ static void parser_stack_free(void *block)
 %token TOK_REPEAT_CLOSE_POSIX 300
 %token TOK_REPEAT_OPEN 301
 %token TOK_REPEAT_CLOSE 302
+%token TOK_PROPERTY 303
 
 %%
 
@@ -280,9 +281,9 @@ quoted_text
 
 class_term
 	: class_term TOK_CLASS_DIFF bracket_class
-		{ $$ = ccl_set_diff($1, $3); }
+		{ $$ = class_difference($1, $3); }
 	| class_term TOK_CLASS_UNION bracket_class
-		{ $$ = ccl_set_union($1, $3); }
+		{ $$ = class_union($1, $3); }
 	| bracket_class
 		{ $$ = $1; }
 	;
@@ -291,16 +292,20 @@ bracket_class
 	: '[' class_items ']'
 		{ $$ = $2; }
 	| '[' '^' class_items ']'
-		{ negate_written_class($3); $$ = $3; }
+		{ negate_class($3); $$ = $3; }
+	| TOK_PROPERTY
+		{ $$ = property_class($1); }
 	;
 
 class_items
 	: %empty
-		{ currccl = $$ = cclinit(); }
+		{ currccl = $$ = begin_class(); }
 	| class_items TOK_CHAR
 		{ add_class_character($1, $2); $$ = $1; }
 	| class_items TOK_CHAR '-' TOK_CHAR
 		{ add_class_range($1, $2, $4); $$ = $1; }
+	| class_items TOK_PROPERTY
+		{ add_class_property($1, $2); $$ = $1; }
 	| class_items class_expr
 		{ $$ = $1; }
 	;

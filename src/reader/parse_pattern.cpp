@@ -16,6 +16,7 @@
 
 #include "vorndef.h"
 #include "parse.hpp"
+#include "unicode.h"
 
 int madeany, ccldot, cclany, currccl;
 
@@ -155,6 +156,8 @@ static void make_dot_classes()
 
 int any_character()
 {
+	if (utf8)
+		return utf8_any_character();
 	if (!madeany)
 		make_dot_classes();
 	++rulelen;
@@ -168,6 +171,8 @@ int any_character()
 
 int class_machine(int cclp)
 {
+	if (utf8)
+		return utf8_class_machine(cclp);
 	qsort(ccltbl + cclmap[cclp], ccllen[cclp], sizeof(unsigned char), cclcmp);
 	split_ecs_by_class(cclp);
 	++rulelen;
@@ -178,6 +183,8 @@ int class_machine(int cclp)
 
 int character_machine(int ch)
 {
+	if (utf8)
+		return utf8_character_machine(ch);
 	++rulelen;
 	if (ch == '\n')
 		rule_has_nl[num_rules] = 1;
@@ -189,8 +196,46 @@ int character_machine(int ch)
 	return mkstate(ch);
 }
 
+int begin_class()
+{
+	return utf8 ? utf8_begin_class() : cclinit();
+}
+
+void negate_class(int cclp)
+{
+	if (utf8)
+		utf8_negate_class(cclp);
+	else
+		negate_written_class(cclp);
+}
+
+int class_difference(int a, int b)
+{
+	return utf8 ? utf8_class_difference(a, b) : ccl_set_diff(a, b);
+}
+
+int class_union(int a, int b)
+{
+	return utf8 ? utf8_class_union(a, b) : ccl_set_union(a, b);
+}
+
+/* \p{...} tokens come only from utf8 specifications. */
+void add_class_property(int cclp, int property)
+{
+	utf8_add_class_property(cclp, property);
+}
+
+int property_class(int property)
+{
+	return utf8_property_class(property);
+}
+
 void add_class_character(int cclp, int ch)
 {
+	if (utf8) {
+		utf8_add_class_character(cclp, ch);
+		return;
+	}
 	ccladd(cclp, ch);
 	if (sf_case_ins() && has_case(ch))
 		ccladd(cclp, reverse_case(ch));
@@ -208,6 +253,10 @@ static int range_is_ambiguous(int first, int last)
 
 void add_class_range(int cclp, int first, int last)
 {
+	if (utf8) {
+		utf8_add_class_range(cclp, first, last);
+		return;
+	}
 	int case_ins = sf_case_ins();
 
 	if (case_ins && range_is_ambiguous(first, last)) {
@@ -280,6 +329,10 @@ void add_class_expression(int token)
 			warn(_("[:^upper:] ambiguous in case insensitive scanner"));
 			return;
 		}
+	}
+	if (utf8) {
+		utf8_add_class_expression(currccl, token, passes_class_test);
+		return;
 	}
 	for (int c = 0; c < written_charset_size(); ++c)
 		if (passes_class_test(token, c))

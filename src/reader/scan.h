@@ -157,7 +157,10 @@ void scan_mark_reject_yymore(int rule_is_reject);
 size_t m_blanks(std::string_view s, size_t i);     /* [[:blank:]]*, may be 0 */
 size_t m_nl(std::string_view s, size_t i);         /* \r?\n */
 size_t m_ident(std::string_view s, size_t i);      /* [[:alpha:]_][[:alnum:]_-]* */
-size_t m_esc(std::string_view s, size_t i);        /* \\([^\n]|[0-7]{1,3}|x[[:xdigit:]]{1,2}) */
+/* {esc}: \\([^\n]|[0-7]{1,3}|x[[:xdigit:]]{1,2}), and under utf8 also a whole
+ * character after the backslash and the escapes of scan_utf8.cpp. */
+size_t m_esc(std::string_view s, size_t i);
+size_t m_esc_bytes(std::string_view s, size_t i);  /* the form without utf8 */
 size_t m_cls_expr(std::string_view s, size_t i);   /* "[:"^?[[:alpha:]]+":]" */
 size_t m_digits(std::string_view s, size_t i);     /* [[:digit:]]*, may be 0 */
 size_t m_lit(std::string_view s, size_t i, std::string_view lit);  /* either case */
@@ -201,6 +204,18 @@ int scan_option_recover();
 
 /* Shared by RULES, QUOTED, CLASS_FIRST and CLASS_BODY: an escape. */
 int scan_escape_token();
+
+/* Characters of patterns (scan_utf8.cpp). */
+size_t m_esc_utf8(std::string_view s, size_t i);
+/* One character not in `set`: under utf8 its whole UTF-8 sequence (or the
+ * ill-formed bytes there), else one byte. */
+size_t m_char_not_in(std::string_view s, size_t i, std::string_view set);
+/* The token as a character: a code point under utf8, else a byte. */
+int scan_char_token();
+int scan_utf8_escape_token();
+/* Without utf8: a UTF-8 character at the token inside [...] is warned about,
+ * once per bracket expression. */
+void warn_multibyte_in_class();
 /* Forgets the definition expansions in progress (a new file begins). */
 void scan_forget_expansions();
 /* Forgets where the definitions were read (tests: a new run). */

@@ -83,6 +83,11 @@ size_t m_ident(std::string_view s, size_t i)
 
 size_t m_esc(std::string_view s, size_t i)
 {
+	return utf8 ? m_esc_utf8(s, i) : m_esc_bytes(s, i);
+}
+
+size_t m_esc_bytes(std::string_view s, size_t i)
+{
 	if (!at(s, i, '\\') || i + 1 >= s.size() || s[i + 1] == '\n')
 		return 0;
 	unsigned char c = s[i + 1];

@@ -68,6 +68,7 @@ void set_7bit(int sense)
 
 void set_8bit(int sense) { set_7bit(!sense); }
 void set_align(int sense) { long_align = sense; }
+void set_utf8(int sense) { utf8 = sense; }
 void set_array(int sense) { yytext_is_array = sense; }
 void set_pointer(int sense) { yytext_is_array = !sense; }
 void set_ansi_definitions(int sense) { ansi_func_defs = sense; }
@@ -159,6 +160,7 @@ constexpr option_keyword keywords[] = {
 	{"yywrap", set_yywrap, nullptr, 0},
 	{"tables-verify", set_tables_verify, nullptr, 0},
 	{"direct", set_direct, nullptr, 0},
+	{"utf8", set_utf8, nullptr, 0},
 	{"yy_push_state", nullptr, "M4_YY_NO_PUSH_STATE", 0},
 	{"yy_pop_state", nullptr, "M4_YY_NO_POP_STATE", 0},
 	{"yy_top_state", nullptr, "M4_YY_NO_TOP_STATE", 0},

@@ -80,16 +80,20 @@ void report_cut_short(const char *msg, int condition, const char *began)
 		note_at(start, began);
 }
 
-int char_token()
+/* A member of a bracket expression. */
+int class_char_token()
 {
-	yylval = static_cast<unsigned char>(yytext[0]);
-	return TOK_CHAR;
+	if (!utf8)
+		warn_multibyte_in_class();
+	return scan_char_token();
 }
 
 } // namespace
 
 int scan_escape_token()
 {
+	if (utf8)
+		return scan_utf8_escape_token();
 	/* Only a lower-case x starts a hexadecimal escape; \X stands for the
 	 * letter itself, and the digits after it are characters of their own. */
 	if (yyleng > 2 && yytext[1] == 'X')
@@ -166,7 +170,7 @@ int scan_quoted()
 	std::string_view s = scan_input();
 	scan_match m;
 	// [^"\n]
-	offer(m, QUOTED_CHAR, m_not_in(s, 0, "\"\n"));
+	offer(m, QUOTED_CHAR, m_char_not_in(s, 0, "\"\n"));
 	// \"
 	offer(m, QUOTED_END, m_char(s, 0, '"'));
 	// {nl}
@@ -179,7 +183,7 @@ int scan_quoted()
 
 	switch (m.rule) {
 	case QUOTED_CHAR:
-		return char_token();
+		return scan_char_token();
 	case QUOTED_END:
 		scan_begin(RULES);
 		return '"';
@@ -220,7 +224,7 @@ int scan_class_first()
 			offer(m, FIRST_NEGATE_BEFORE_MEMBER, 2, 1);
 	}
 	// .
-	offer(m, FIRST_CHAR, m_not_in(s, 0, "\n"));
+	offer(m, FIRST_CHAR, m_char_not_in(s, 0, "\n"));
 	offer_class_exprs(m, s);
 	// {esc}
 	offer(m, FIRST_ESCAPE, m_esc(s, 0));
@@ -238,7 +242,7 @@ int scan_class_first()
 		return '^';
 	case FIRST_CHAR:
 		scan_begin(CLASS_BODY);
-		return char_token();
+		return class_char_token();
 	case FIRST_ESCAPE:
 		return scan_escape_token();
 	default:
@@ -266,7 +270,7 @@ int scan_class_body()
 	if (m_char(s, 0, '-') && m_not_in(s, 1, "]\n"))
 		offer(m, BODY_RANGE, 2, 1);
 	// [^\]\n]
-	offer(m, BODY_CHAR, m_not_in(s, 0, "]\n"));
+	offer(m, BODY_CHAR, m_char_not_in(s, 0, "]\n"));
 	// "]"
 	offer(m, BODY_END, m_char(s, 0, ']'));
 	// .|{nl}
@@ -285,7 +289,7 @@ int scan_class_body()
 	case BODY_RANGE:
 		return '-';
 	case BODY_CHAR:
-		return char_token();
+		return class_char_token();
 	case BODY_END:
 		scan_begin(RULES);
 		return ']';

@@ -192,7 +192,7 @@ scan_match match_rules(std::string_view s)
 	// [/|*+?.(){}]
 	offer(m, OPERATOR, m_in(s, 0, "/|*+?.(){}"));
 	// .
-	offer(m, PLAIN_CHAR, m_not_in(s, 0, "\n"));
+	offer(m, PLAIN_CHAR, m_char_not_in(s, 0, "\n"));
 	// {esc}
 	offer(m, ESCAPE, m_esc(s, 0));
 	// .|\n
@@ -461,8 +461,7 @@ int rules_action(int rule)
 	case OPERATOR:
 		return static_cast<unsigned char>(yytext[0]);
 	case PLAIN_CHAR:
-		yylval = static_cast<unsigned char>(yytext[0]);
-		return TOK_CHAR;
+		return scan_char_token();
 	case ESCAPE:
 		return scan_escape_token();
 	default:

@@ -21,7 +21,7 @@ static const char operator_chars[] = "\"$()*+,-./<>?[\\]^{|}";
 
 static int is_operator_char(int c)
 {
-	return c != 0 && strchr(operator_chars, c) != nullptr;
+	return c > 0 && c < 128 && strchr(operator_chars, c) != nullptr;
 }
 
 static void trace_char_token(int c)
@@ -30,6 +30,8 @@ static void trace_char_token(int c)
 		fprintf(stderr, "\\%c", c);
 	else if (c < 128 && isprint(c))
 		fputc(c, stderr);
+	else if (utf8 && c >= 128)
+		fprintf(stderr, "\\x{%X}", static_cast<unsigned int>(c));  /* a code point */
 	else
 		fprintf(stderr, "\\%.3o", static_cast<unsigned int>(c));
 }
@@ -87,6 +89,7 @@ static void trace_token(int toknum)
 	case TOK_CLASS_CNTRL: case TOK_CLASS_DIGIT: case TOK_CLASS_GRAPH:
 	case TOK_CLASS_LOWER: case TOK_CLASS_PRINT: case TOK_CLASS_PUNCT:
 	case TOK_CLASS_SPACE: case TOK_CLASS_UPPER: case TOK_CLASS_XDIGIT:
+	case TOK_PROPERTY:
 		fputs(yytext, stderr);
 		break;
 	default:
