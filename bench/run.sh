@@ -21,5 +21,6 @@ cd "$work"
 bash "$here/scanner_speed.sh" "$vorn" "$work"
 
 bash "$here/generator_speed.sh" "$vorn" "$work"
+bash "$here/utf8_speed.sh" "$vorn" "$work"  # %option utf8 beside re2c --utf8
 echo
 echo "(work files in $work)"
