@@ -23,13 +23,7 @@ void reset_reader_state()
 	reset_rule_arrays(INITIAL_MAX_RULES);
 	num_rules = 0;
 
-	current_maxccls = 100;
-	for (int **array : {&cclmap, &ccllen, &cclng, &ccl_has_nl})
-		reset_int_array(array, current_maxccls);
-	current_max_ccl_tbl_size = 500;
-	vorn_free(ccltbl);
-	ccltbl = static_cast<unsigned char *>(allocate_array(current_max_ccl_tbl_size, 1));
-	lastccl = 0;
+	reset_class_store();
 	madeany = 0;
 
 	sf_init();
