@@ -107,6 +107,8 @@ done <<'TABLE'
 --tables-file=t.tbl|tables-file="t.tbl"|
 --tables-verify|tables-verify|
 --nounistd|nounistd|-L
+-U|utf8|
+--utf8|utf8|
 -v|verbose|
 --verbose|verbose|
 --warn|warn|-w
