@@ -580,6 +580,15 @@ int next_state_with_hash(int ds);
 unsigned set_fingerprint(const int *set, int size);
 unsigned state_fingerprint(int ds);
 void increase_max_dfas();
+/* The bound on the DFA (dfa_limit.cpp): --max-dfa-states, %option
+ * max-dfa-states="N".  count_new_dfa_state ends the run once the DFA has
+ * more than max_dfa_states states, and reports progress under -v. */
+constexpr int DEFAULT_MAX_DFA_STATES = 250000;
+extern int max_dfa_states;
+/* The limit from the text of its option value; anything but a positive
+ * number ends the run. */
+void set_max_dfa_states(const char *value);
+void count_new_dfa_state(int states);
 void check_for_backing_up(int ds, int state[]);
 void check_trailing_context(int *nfa_states, int num_states, int *accset,
 	int nacc);

@@ -373,6 +373,7 @@ int snstods(int sns[], int numstates, int accset[], int nacc, int hashval,
 
 	if (++lastdfa >= current_max_dfas)
 		increase_max_dfas();
+	count_new_dfa_state(lastdfa);
 	int newds = lastdfa;
 
 	std::sort(sns + 1, sns + numstates + 1);

@@ -43,6 +43,7 @@ static void set_default_settings()
 	seven_bit = 0;
 	useecs = usemecs = 1;
 	fulltbl = fullspd = long_align = use_read = direct = utf8 = 0;
+	max_dfa_states = DEFAULT_MAX_DFA_STATES;
 	gen_line_dirs = 1;
 	lex_compat = posix_compat = do_yylineno = yytext_is_array = 0;
 	do_yywrap = 1;
@@ -229,6 +230,7 @@ static void apply_option(int code, char *arg, bool *sawcmpflag)
 	case OPT_NO_YYWRAP: do_yywrap = 0; break;
 	case OPT_YYWRAP: do_yywrap = 1; break;
 	case OPT_UTF8: utf8 = 1; break;
+	case OPT_MAX_DFA_STATES: set_max_dfa_states(arg); break;
 	default:
 		if (const char *macro = no_function_macro(code))
 			m4_flag(macro);

@@ -99,6 +99,7 @@ static const char help_text[] =
 	"                           yyget_lval, yyset_lval, yyget_lloc, yyset_lloc)\n"
 	"\n"
 	"Miscellaneous:\n"
+	"      --max-dfa-states=N  stop when the DFA passes N states (default 250000)\n"
 	"  -c                      do-nothing POSIX option\n"
 	"  -n                      do-nothing POSIX option\n"
 	"  -?\n"

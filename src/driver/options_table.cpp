@@ -56,6 +56,7 @@ const optspec_t vornopts[VORNOPTS_ROWS + 1] = {
 	{"--noline", OPT_NO_LINE, nullptr},
 	{"--main", OPT_MAIN, nullptr},
 	{"--nomain", OPT_NO_MAIN, nullptr},
+	{"--max-dfa-states=N", OPT_MAX_DFA_STATES, nullptr},
 	{"--meta-ecs", OPT_META_ECS, nullptr},
 	{"--nometa-ecs", OPT_NO_META_ECS, nullptr},
 	{"--never-interactive", OPT_NEVER_INTERACTIVE, nullptr},

@@ -89,6 +89,7 @@ static void parser_stack_free(void *block)
 %token TOK_REPEAT_OPEN 301
 %token TOK_REPEAT_CLOSE 302
 %token TOK_PROPERTY 303
+%token TOK_OPT_MAX_DFA_STATES 305
 
 %%
 
@@ -148,6 +149,8 @@ option_item
 		{ set_option_value(&yyclass, nmstr); }
 	| TOK_OPT_HEADER '=' TOK_NAME
 		{ set_option_value(&headerfilename, nmstr); }
+	| TOK_OPT_MAX_DFA_STATES '=' TOK_NAME
+		{ set_max_dfa_states(nmstr); }
 	| TOK_OPT_TABLES_FILE '=' TOK_NAME
 		{ tablesext = 1; set_option_value(&tablesfilename, nmstr); }
 	;

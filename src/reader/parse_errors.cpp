@@ -109,6 +109,7 @@ void note_section1_token(int token, const source_location &where)
 		break;
 	case TOK_OPT_OUTFILE: case TOK_OPT_PREFIX: case TOK_OPT_YYCLASS:
 	case TOK_OPT_HEADER: case TOK_OPT_EXTRA_TYPE: case TOK_OPT_TABLES_FILE:
+	case TOK_OPT_MAX_DFA_STATES:
 		now.value_keyword = yytext;
 		now.keyword = where;
 		break;

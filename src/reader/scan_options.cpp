@@ -4,7 +4,7 @@
 // option_sense is 1 while the current word is not negated: every run of
 // blanks sets it, and each "no" in front of a word inverts it ("nono"
 // restores it).  Most keywords set a field of the settings record or an
-// m4 definition for the skeleton at once; the six keywords that take a
+// m4 definition for the skeleton at once; the keywords that take a
 // quoted value are tokens for the grammar, which expects "=" and the value
 // (a TOK_NAME) after them.  Keywords match as whole words in either case:
 // a keyword followed by more letters is an unknown word.
@@ -193,6 +193,7 @@ constexpr option_keyword keywords[] = {
 	{"header", nullptr, nullptr, TOK_OPT_HEADER},
 	{"header-file", nullptr, nullptr, TOK_OPT_HEADER},
 	{"tables-file", nullptr, nullptr, TOK_OPT_TABLES_FILE},
+	{"max-dfa-states", nullptr, nullptr, TOK_OPT_MAX_DFA_STATES},
 };
 
 constexpr int num_keywords = sizeof keywords / sizeof keywords[0];

@@ -2,7 +2,9 @@
 # A specification of 2,000 nine-letter keywords: its DFA has more than
 # 10,000 states, many growths of every array, and the scanner built from it
 # still tells the keywords apart.  3,000 such keywords need more NFA states
-# than the default limit allows; -Ca lifts the limit.
+# than the default limit allows; -Ca lifts the limit.  A pattern whose DFA
+# grows without bound stops at the DFA limit, which --max-dfa-states and
+# %option max-dfa-states set; -v tells the progress of a long construction.
 set -u
 vorn=$1
 work=$2
@@ -68,4 +70,44 @@ cmp -s want.txt err.txt || fail "3000 keywords: stderr was: $(cat err.txt)"
 "$vorn" -Ca -v -o scan3.c kw3000.l >out.txt 2>err.txt || fail "3000 keywords -Ca: vorn failed: $(cat err.txt)"
 nfa=$(sed -n 's|^  \([0-9]*\)/[0-9]* NFA states$|\1|p' err.txt)
 [ "${nfa:-0}" -gt 31999 ] || fail "3000 keywords -Ca: only ${nfa:-0} NFA states"
+
+# the DFA limit: a+[[:alpha:]]{3000} would need a state for every mix of
+# letters among the last 3000 (it ran out of memory before the limit)
+printf '%%%%\na+[[:alpha:]]{3000} ;\n' >blowup.l
+printf '%%option max-dfa-states="2000"\n%%%%\na+[[:alpha:]]{3000} ;\n' >blowup-option.l
+limit_msg() {
+	printf 'vorn: the patterns need a DFA of more than %d states; a pattern such as x+[a-z]{1000} makes one state for every mix of letters it must remember\n' "$1"
+	printf 'vorn: --max-dfa-states=N (or %%option max-dfa-states="N") raises the limit\n'
+}
+# LIMIT|OPTIONS|SPEC
+while IFS='|' read -r limit opts spec; do
+	rm -f blowup.c
+	"$vorn" $opts -o blowup.c "$spec" >out.txt 2>err.txt
+	rc=$?
+	[ "$rc" -eq 1 ] || fail "$opts $spec: exit code $rc, expected 1"
+	limit_msg "$limit" >want.txt
+	cmp -s want.txt err.txt || fail "$opts $spec: stderr was: $(head -c 400 err.txt)"
+	[ ! -e blowup.c ] || fail "$opts $spec: blowup.c left behind"
+done <<'ROWS'
+1000|--max-dfa-states=1000|blowup.l
+2000||blowup-option.l
+3000|--max-dfa-states=3000 -Cf|blowup.l
+3000|--max-dfa-states=3000 --direct|blowup.l
+ROWS
+# the %option line is read after the command line, and wins
+"$vorn" --max-dfa-states=100000 -o blowup.c blowup-option.l >out.txt 2>err.txt
+limit_msg 2000 >want.txt
+cmp -s want.txt err.txt || fail "%option after the command line: stderr was: $(head -c 400 err.txt)"
+# progress under -v, every 100,000 states
+"$vorn" -v --max-dfa-states=100000 -o blowup.c blowup.l >out.txt 2>err.txt
+grep -qx 'vorn: 100000 DFA states so far, [0-9]* NFA states in their sets' err.txt ||
+	fail "-v: no progress line: $(head -c 400 err.txt)"
+grep -q 'more than 100000 states' err.txt || fail "-v: no limit message: $(head -c 400 err.txt)"
+# values that are not a positive number
+for value in 0 -5 x 12x 99999999999; do
+	"$vorn" --max-dfa-states="$value" -o blowup.c kw2000.l >out.txt 2>err.txt
+	[ "$?" -eq 1 ] || fail "--max-dfa-states=$value accepted"
+	[ "$(cat err.txt)" = "vorn: max-dfa-states must be a positive number, not \"$value\"" ] ||
+		fail "--max-dfa-states=$value: $(cat err.txt)"
+done
 exit 0

@@ -109,6 +109,7 @@ done <<'TABLE'
 --nounistd|nounistd|-L
 -U|utf8|
 --utf8|utf8|
+--max-dfa-states=1000|max-dfa-states="1000"|
 -v|verbose|
 --verbose|verbose|
 --warn|warn|-w
