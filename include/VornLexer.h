@@ -126,9 +126,12 @@ public:
 	// A scanner generated with --tables-file loads its tables from fp
 	// before it scans: 0 on success, -1 on failure.  The tables belong to
 	// the scanner's source file, so one load serves every object of the
-	// class; yytables_destroy, also called by the destructor, frees them.
+	// class, and they stay loaded, whatever objects come and go, until
+	// yytables_destroy frees them (through any object, or as
+	// yyVornLexer::yytables_destroy() when none is left).  An object that
+	// scans with no tables loaded stops with a fatal error.
 	int yytables_fload( std::FILE* fp );
-	int yytables_destroy();
+	static int yytables_destroy();
 
 protected:
 	// The input and output of the scanner; override to read or write

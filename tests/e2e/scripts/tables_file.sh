@@ -4,7 +4,7 @@
 # under --tables-verify (tables in both places, compared while loading) and
 # -d (the rule-line table stays in the source).  The declarations of a
 # file-only scanner are null pointers.  A C++ scanner class loads its
-# tables through a member and frees them in its destructor: compressed and
+# tables through a member and frees them with yytables_destroy: compressed and
 # full tables, loaded and verified (the first under ASan).  Every scanner
 # compiles without warnings, also under the stricter flags of warnings.sh.
 # The main of %option main loads the file itself.
