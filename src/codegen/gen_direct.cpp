@@ -26,26 +26,31 @@
 // yy_get_previous_state hands that state back once the buffer is refilled
 // (the text before the scan position is the same, only moved), and the
 // match goes on at the jump to yy_match, so a long token read in small
-// pieces costs linear time.  Only the back-up point does not survive the
-// move: it is cleared, and the back-up case, finding it clear, matches the
-// token again from yy_bp (yy_direct_rescan), which records it anew.  That
-// happens only for a match that backs up after a refill.  Once the source
-// has reported its end (YY_BUFFER_EOF_PENDING), or when the buffer cannot
-// be refilled, the end of the buffer ends the match as it stands instead
-// of asking for more.
+// pieces costs linear time.  The back-up point moves with the text: in a
+// state that accepts nothing (the only states that back up) it is kept as
+// its distance from the start of the match in yy_resume_len, which direct
+// code has no other use for, and set again from it after the refill (0:
+// none kept; the point is at least one byte into the match, since a start
+// state records none).  Once the source has reported its end
+// (YY_BUFFER_EOF_PENDING), or when the buffer cannot be refilled, the end
+// of the buffer ends the match as it stands instead of asking for more.
 //
 // NUL needs care: it is both a byte of the input and the end-of-buffer
 // mark.  Every block sends it to yy_direct_nul, which tells the two apart
 // by position: before yy_n_chars it takes yy_NUL_trans; at yy_n_chars the
 // match has reached the end of the buffer.  There it consumes the NUL and
 // runs the end-of-buffer action, as the table modes do when they step into
-// the end-of-buffer state.
+// the end-of-buffer state.  Under -d every NUL goes to the end-of-buffer
+// action, as it does in the table modes, so that the trace shows each one;
+// the skeleton's end-of-buffer case then takes the NUL's transition
+// (yy_try_NUL_trans) or ends the match.
 #include "gen_direct.h"
 
 namespace {
 
-/* A new match of the token from its start: after a refill took the back-up
- * point (note [direct refill]), and for a state the code has no block for. */
+/* A new match of the token from its start, for a state the code has no
+ * block for (the jump tables' entries for state 0 and the end-of-buffer
+ * state, which no match reaches). */
 void gen_rescan()
 {
 	outn("yy_direct_rescan:");
@@ -55,20 +60,26 @@ void gen_rescan()
 }
 
 /* The end of the buffer: with the source at its end the match is the text
- * before it; otherwise the end-of-buffer action refills the buffer (or,
- * with nothing matched, ends the input). */
+ * before it (not under -d, where the end-of-buffer action must show in the
+ * trace); otherwise the end-of-buffer action refills the buffer (or, with
+ * nothing matched, ends the input).  See note [direct refill]. */
 void gen_end_of_buffer()
 {
-	indent_puts("if ( yy_cp != yy_bp &&");
-	indent_puts("     ( YY_CURRENT_BUFFER_LVALUE->yy_buffer_status == YY_BUFFER_EOF_PENDING ||");
-	indent_puts("       ! YY_CURRENT_BUFFER_LVALUE->yy_fill_buffer ) )");
-	indent_up();
-	indent_puts("{");
-	indent_puts("yy_act = yy_accept[yy_current_state];");
-	indent_puts("goto yy_direct_action;");
-	indent_puts("}");
-	indent_down();
+	if (!ddebug) {
+		indent_puts("if ( yy_cp != yy_bp &&");
+		indent_puts("     ( YY_CURRENT_BUFFER_LVALUE->yy_buffer_status == YY_BUFFER_EOF_PENDING ||");
+		indent_puts("       ! YY_CURRENT_BUFFER_LVALUE->yy_fill_buffer ) )");
+		indent_up();
+		indent_puts("{");
+		indent_puts("yy_act = yy_accept[yy_current_state];");
+		indent_puts("goto yy_direct_action;");
+		indent_puts("}");
+		indent_down();
+	}
 	indent_puts("YY_G(yy_resume_state) = yy_current_state;");
+	if (num_backing_up > 0)
+		indent_puts("YY_G(yy_resume_len) = yy_accept[yy_current_state] ? 0 :"
+			" YY_CAST(yy_size_t, YY_G(yy_last_accepting_cpos) - yy_bp);");
 	indent_puts("++yy_cp;");
 	indent_puts("yy_act = YY_END_OF_BUFFER;");
 	indent_puts("goto yy_direct_action;");
@@ -79,21 +90,23 @@ void gen_end_of_buffer()
 void gen_nul()
 {
 	outn("yy_direct_nul:");
-	indent_puts("if ( yy_cp < &YY_CURRENT_BUFFER_LVALUE->yy_ch_buf[YY_G(yy_n_chars)] )");
-	indent_up();
-	indent_puts("{");
-	indent_puts("if ( yy_NUL_trans[yy_current_state] )");
-	indent_up();
-	indent_puts("{");
-	indent_puts("yy_current_state = yy_NUL_trans[yy_current_state];");
-	indent_puts("++yy_cp;");
-	indent_puts("goto yy_match;");
-	indent_puts("}");
-	indent_down();
-	indent_puts("yy_act = yy_accept[yy_current_state];");
-	indent_puts("goto yy_direct_action;");
-	indent_puts("}");
-	indent_down();
+	if (!ddebug) {
+		indent_puts("if ( yy_cp < &YY_CURRENT_BUFFER_LVALUE->yy_ch_buf[YY_G(yy_n_chars)] )");
+		indent_up();
+		indent_puts("{");
+		indent_puts("if ( yy_NUL_trans[yy_current_state] )");
+		indent_up();
+		indent_puts("{");
+		indent_puts("yy_current_state = yy_NUL_trans[yy_current_state];");
+		indent_puts("++yy_cp;");
+		indent_puts("goto yy_match;");
+		indent_puts("}");
+		indent_down();
+		indent_puts("yy_act = yy_accept[yy_current_state];");
+		indent_puts("goto yy_direct_action;");
+		indent_puts("}");
+		indent_down();
+	}
 	gen_end_of_buffer();
 }
 
@@ -155,16 +168,11 @@ void gen_direct_find_action()
 	outn("yy_direct_action:");
 }
 
-/* See note [direct refill]. */
 void gen_direct_bu_action()
 {
 	if (num_backing_up == 0)
 		return;
 	gen_bu_case_start();
-	indent_puts("if ( ! YY_G(yy_last_accepting_cpos) )");
-	indent_up();
-	indent_puts("goto yy_direct_rescan;	/* a refill took the back-up point */");
-	indent_down();
 	indent_puts("yy_cp = YY_G(yy_last_accepting_cpos);");
 	indent_puts("yy_current_state = YY_G(yy_last_accepting_state);");
 	indent_puts("goto yy_find_action;");
@@ -177,8 +185,12 @@ void gen_direct_previous_state()
 {
 	indent_puts("yy_cp = YY_G(yy_c_buf_p);");
 	indent_puts("yy_current_state = YY_G(yy_resume_state);");
-	if (num_backing_up > 0)
-		indent_puts("YY_G(yy_last_accepting_cpos) = YY_NULLPTR;");
+	if (num_backing_up > 0) {
+		indent_puts("if ( YY_G(yy_resume_len) )");
+		indent_up();
+		indent_puts("YY_G(yy_last_accepting_cpos) = YY_G(yytext_ptr) + YY_MORE_ADJ + YY_G(yy_resume_len);");
+		indent_down();
+	}
 }
 
 void gen_direct_NUL_trans()

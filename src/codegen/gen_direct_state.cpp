@@ -1,7 +1,8 @@
 // gen_direct_state.cpp: the block of code of one DFA state.
 //
 // Block ds starts at the label yy_direct_ds with yy_cp on the next byte to
-// read, and is written from the state's plan (gen_direct_plan.cpp): it
+// read, and is written from the state's plan (gen_direct_plan.cpp): a
+// leaf jams at once (under -d it looks for a NUL first); any other block
 // skips the bytes of its loop, records the back-up point if it has to
 // (direct_records_backing_up), and then tests the byte.  A transition
 // consumes the byte and jumps to the target's block; a NUL goes to the
@@ -40,6 +41,16 @@ void gen_to_nul_code(int ds)
 {
 	indent_put_dec("yy_current_state = %d;", ds);
 	indent_puts("goto yy_direct_nul;");
+}
+
+void gen_nul_test(int ds)
+{
+	indent_puts("if ( ! *yy_cp )");
+	indent_up();
+	indent_puts("{");
+	gen_to_nul_code(ds);
+	indent_puts("}");
+	indent_down();
 }
 
 /* Tests LOOP_UNROLL bytes a round at fixed offsets, moving yy_cp once a
@@ -125,12 +136,7 @@ void gen_tests(int ds, const direct_state_plan &plan)
 		indent_puts("}");
 		indent_down();
 	}
-	indent_puts("if ( ! *yy_cp )");
-	indent_up();
-	indent_puts("{");
-	gen_to_nul_code(ds);
-	indent_puts("}");
-	indent_down();
+	gen_nul_test(ds);
 	gen_step(ds, plan.fallback);
 }
 
@@ -143,6 +149,11 @@ void gen_direct_state(int ds)
 	out_dec("yy_direct_%d:\n", ds);
 	set_indent(2);
 	if (plan.leaf) {
+		/* Under -d a NUL after the match shows in the trace, as the
+		 * table modes, which step from every state into the end-of-buffer
+		 * state on it, show it. */
+		if (ddebug)
+			gen_nul_test(ds);
 		gen_jam(ds);
 		return;
 	}
