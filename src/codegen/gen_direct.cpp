@@ -10,7 +10,8 @@
 //   4.0  yy_accept (a state's accepting number: for backing up and for the
 //        end of the input), yy_NUL_trans (a state's target on a NUL that is
 //        a character of the input), yy_direct_sets, the byte sets the
-//        blocks test (gen_direct_sets.cpp), and the YY_DIRECT_RULE_N
+//        blocks test (gen_direct_sets.cpp), the loops' skip functions
+//        (gen_direct_skip.cpp), and the YY_DIRECT_RULE_N
 //        labels of the rules' entries (gen_direct_rules.cpp);
 //   9.0  the jump into the first block of the token, the start state,
 //        "yy_match:" and the jump to the block of yy_current_state
@@ -27,11 +28,12 @@
 // (the text before the scan position is the same, only moved), and the
 // match goes on at the jump to yy_match, so a long token read in small
 // pieces costs linear time.  The back-up point moves with the text: in a
-// state that accepts nothing (the only states that back up) it is kept as
-// its distance from the start of the match in yy_resume_len, which direct
-// code has no other use for, and set again from it after the refill (0:
-// none kept; the point is at least one byte into the match, since a start
-// state records none).  Once the source has reported its end
+// state that accepts nothing (the only states that back up) other than
+// the start state (where the match has not begun and the point is an old
+// one) it is kept as its distance from the start of the match in
+// yy_resume_len, which direct code has no other use for, and set again
+// from it after the refill (0: none kept; a point is at least one byte
+// into the match).  Once the source has reported its end
 // (YY_BUFFER_EOF_PENDING), or when the buffer cannot be refilled, the end
 // of the buffer ends the match as it stands instead of asking for more.
 //
@@ -78,7 +80,7 @@ void gen_end_of_buffer()
 	}
 	indent_puts("YY_G(yy_resume_state) = yy_current_state;");
 	if (num_backing_up > 0)
-		indent_puts("YY_G(yy_resume_len) = yy_accept[yy_current_state] ? 0 :"
+		indent_puts("YY_G(yy_resume_len) = yy_cp == yy_bp || yy_accept[yy_current_state] ? 0 :"
 			" YY_CAST(yy_size_t, YY_G(yy_last_accepting_cpos) - yy_bp);");
 	indent_puts("++yy_cp;");
 	indent_puts("yy_act = YY_END_OF_BUFFER;");
@@ -139,6 +141,7 @@ void gen_direct_tables()
 
 	plan_direct_states();
 	gen_direct_set_table();
+	gen_direct_skip_functions();
 	plan_direct_rule_entries();
 }
 

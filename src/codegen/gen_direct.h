@@ -31,6 +31,13 @@ void out_direct_case_label(int byte);
 int direct_set_table_size();
 void gen_direct_set_table();
 
+/* The skip functions of loops (gen_direct_skip.cpp): the index of the one
+ * for a loop on the set, or -1 where the loop is not worth one. */
+void reset_direct_skips();
+int direct_skip_for(const direct_byte_set &loop);
+void gen_direct_skip_functions();
+void gen_direct_skip_call(int skip);
+
 /* The shape of each state's block (gen_direct_plan.cpp).  Targets are
  * states, or: */
 constexpr int DIRECT_JAM = 0;       /* no transition: the match ends */
@@ -43,6 +50,7 @@ struct direct_state_plan {
 	bool leaf;                /* no transitions: jam without reading */
 	bool has_loop;
 	direct_byte_test loop;    /* the bytes leading back to the state */
+	int skip;                 /* the loop's skip function, or -1 */
 	bool use_switch;
 	std::vector<direct_group> groups;  /* tested in order */
 	int fallback;             /* the target of every other byte but NUL */

@@ -6,7 +6,8 @@
 //
 //   - a leaf (no transition on any byte) jams at once, without reading;
 //   - the bytes that lead back to the state itself form its loop, skipped
-//     at the top of the block (never NUL, which may end the buffer);
+//     at the top of the block (never NUL, which may end the buffer), with
+//     a skip function (gen_direct_skip.cpp) where the set allows;
 //   - the other bytes are grouped by target.  The largest group is the
 //     fallback, taken without a test; NUL always has its own way out (to
 //     yy_direct_nul); up to MAX_TESTED_GROUPS further groups are tested
@@ -57,8 +58,11 @@ void plan_loop(int ds, direct_state_plan *plan)
 		if (direct_target(ds, byte) == ds)
 			loop_bytes.push_back(byte);
 	plan->has_loop = !loop_bytes.empty();
-	if (plan->has_loop)
+	plan->skip = -1;
+	if (plan->has_loop) {
 		plan->loop = direct_test_for(members(loop_bytes));
+		plan->skip = direct_skip_for(members(loop_bytes));
+	}
 }
 
 void plan_groups(int ds, direct_state_plan *plan)
@@ -104,6 +108,7 @@ direct_state_plan plan_state(int ds)
 void plan_direct_states()
 {
 	reset_direct_sets();
+	reset_direct_skips();
 	plans.assign(lastdfa + 1, direct_state_plan{});
 	for (int ds = 1; ds <= lastdfa; ++ds)
 		if (ds != end_of_buffer_state)

@@ -53,15 +53,11 @@ void gen_nul_test(int ds)
 	indent_down();
 }
 
-/* Tests LOOP_UNROLL bytes a round at fixed offsets, moving yy_cp once a
- * round; the byte at offset k leaves through the k-th exit, which steps
- * yy_cp on by k. */
-void gen_loop(int ds, const direct_byte_test &test)
+/* LOOP_UNROLL bytes tested at fixed offsets; the byte at offset k leaves
+ * through the k-th exit, which steps yy_cp on by k. */
+void gen_loop_round(int ds, const direct_byte_test &test)
 {
 	char byte[32];
-	indent_puts("for ( ; ; )");
-	indent_up();
-	indent_puts("{");
 	for (int k = 0; k < LOOP_UNROLL; ++k) {
 		snprintf(byte, sizeof byte, "yy_cp[%d]", k);
 		do_indent();
@@ -70,6 +66,20 @@ void gen_loop(int ds, const direct_byte_test &test)
 		out_dec2(" ) goto yy_direct_%d_out_%d;\n", ds, k);
 	}
 	indent_put_dec("yy_cp += %d;", LOOP_UNROLL);
+}
+
+/* Rounds of LOOP_UNROLL bytes, moving yy_cp once a round; with a skip
+ * function, it runs after the first round. */
+void gen_loop(int ds, const direct_state_plan &plan)
+{
+	if (plan.skip >= 0) {
+		gen_loop_round(ds, plan.loop);
+		gen_direct_skip_call(plan.skip);
+	}
+	indent_puts("for ( ; ; )");
+	indent_up();
+	indent_puts("{");
+	gen_loop_round(ds, plan.loop);
 	indent_puts("}");
 	indent_down();
 	for (int k = LOOP_UNROLL - 1; k > 0; --k)
@@ -158,7 +168,7 @@ void gen_direct_state(int ds)
 		return;
 	}
 	if (plan.has_loop)
-		gen_loop(ds, plan.loop);
+		gen_loop(ds, plan);
 	gen_record_backing_up(ds);
 	if (plan.use_switch)
 		gen_switch(ds, plan);
