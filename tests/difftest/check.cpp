@@ -63,6 +63,18 @@ std::optional<Failure> compare(const Cell &cell, int input, const ProcessResult 
 	return f;
 }
 
+/* The C++ class reads the memory sources from its stream instead, in a
+ * buffer of YY_BUF_SIZE, which under REJECT must hold every token. */
+RunConfig variant_config(const Variant &v, RunConfig config, const SpecTraits &traits)
+{
+	if (v.cxx_class && config.source != Source::Created) {
+		if (traits.reject && config.source != Source::File)
+			config.buf_size = RunConfig().buf_size;
+		config.source = Source::File;
+	}
+	return config;
+}
+
 } // namespace
 
 void Tally::add(const Tally &t)
@@ -135,9 +147,7 @@ CheckResult check_spec(const Toolchain &tc, const Spec &spec, const std::vector<
 					++res.tally.skipped;
 					continue;
 				}
-				RunConfig config = inputs[i].config;
-				if (cell.variant->cxx)
-					config.source = Source::File;
+				RunConfig config = variant_config(*cell.variant, inputs[i].config, traits);
 				ProcessResult r = run_scanner(b, config, dir + "/in" + std::to_string(i),
 					dir + "/decoy");
 				++res.tally.runs;

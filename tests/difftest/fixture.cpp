@@ -42,6 +42,8 @@ std::string fixture_text(const Case &c)
 		s += "=== options\n" + options + "\n";
 	s += "=== modes\ndefault\n";
 	s += std::string("=== variants\n") + (c.cell.variant->cxx ? "cxx-compile" : "c") + "\n";
+	if (*c.cell.variant->cflags)
+		s += std::string("=== cflags\n") + c.cell.variant->cflags + "\n";
 	s += "=== driver\nnone\n";
 	s += "=== spec\n" + render_spec(c.spec, c.input.config);
 	s += "=== input-printf\n" + printf_format(c.input.text) + "\n";

@@ -29,9 +29,12 @@ const std::vector<Mode> &all_modes()
 const std::vector<Variant> &all_variants()
 {
 	static const std::vector<Variant> variants = {
-		{"c", "", false, false},
-		{"reentrant", "-R", false, false},
-		{"cxx", "-+", true, true},
+		{"c", "", false, false, false, ""},
+		{"reentrant", "-R", false, false, false, ""},
+		{"cxx", "-+", true, true, true, ""},
+		/* A reentrant scanner compiled as C++ with yyscan_t declared as
+		 * a pointer to the scanner's state, as some projects do. */
+		{"typed", "-R", true, false, false, "-DDT_TYPED_SCANNER"},
 	};
 	return variants;
 }

@@ -26,8 +26,10 @@ struct SpecTraits {
 struct Variant {
 	const char *name;
 	const char *options;
-	bool cxx;            /* compiled as C++, reads std::cin only */
+	bool cxx;            /* compiled as C++ */
+	bool cxx_class;      /* the C++ class: reads streams only */
 	bool refuses_fast;   /* refuses -CF */
+	const char *cflags;  /* for the compiler, blank separated */
 };
 
 /* Every mode, one row each. */

@@ -65,6 +65,8 @@ Build build_scanner(const Toolchain &tc, const std::string &dir, const std::stri
 		cc.insert(cc.end(), {"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
 	else if (tc.sanitize == "light")
 		cc.insert(cc.end(), {"-fsanitize=address,bounds", "-fno-sanitize-recover=all"});
+	for (const std::string &w : words(variant.cflags))
+		cc.push_back(w);
 	cc.insert(cc.end(), {source, "-o", "scanner"});
 	ProcessResult c = run_process(cc, work, "", kCompileTimeout);
 	if (c.status != 0 || c.timed_out) {

@@ -68,8 +68,9 @@ struct Spec {
 	std::vector<unsigned char> alphabet;
 };
 
-/* How the driver hands the input to the scanner. */
-enum class Source { File = 0, Bytes = 1, String = 2, Buffer = 3 };
+/* How the driver hands the input to the scanner.  Created is a buffer of
+ * yy_create_buffer on the file, as large as the whole input. */
+enum class Source { File = 0, Bytes = 1, String = 2, Buffer = 3, Created = 4 };
 
 struct RunConfig {
 	Source source = Source::File;

@@ -308,6 +308,22 @@ std::string input_text(const Spec &spec, Rng &rng, const SampleContext &ctx, siz
 	return text;
 }
 
+/* Standard input, or one of the buffers made from memory or for the whole
+ * file; yy_scan_string cannot take a NUL. */
+Source some_source(Rng &rng, bool has_nul, bool whole_buffers_only)
+{
+	int k = whole_buffers_only ? rng.between(45, 99) : rng.below(100);
+	if (k < 45)
+		return Source::File;
+	if (k < 62)
+		return Source::Bytes;
+	if (k < 76 && !has_nul)
+		return Source::String;
+	if (k < 88)
+		return Source::Buffer;
+	return Source::Created;
+}
+
 } // namespace
 
 Spec generate_spec(Rng &rng)
@@ -326,20 +342,26 @@ std::vector<TestInput> generate_inputs(const Spec &spec, Rng &rng, int count)
 	SampleContext ctx;
 	ctx.alphabet = spec.alphabet.empty() ? std::vector<unsigned char>{'a', 'b'} : spec.alphabet;
 	bool reject = spec_uses_reject(spec);
+	if (reject)
+		ctx.limit = 2000; /* tokens a file buffer of YY_BUF_SIZE holds */
 
 	std::vector<TestInput> inputs;
 	for (int i = 0; i < count; ++i) {
 		TestInput in;
-		bool long_input = !reject && rng.percent(15);
-		ctx.long_tokens = long_input ? rng.between(100, 3000) : 0;
-		size_t target = static_cast<size_t>(
-			i == 0 ? 0 : long_input ? rng.between(200, 4000) : rng.between(1, 40));
+		/* REJECT tries every shorter match of a token, each printed: its
+		 * long tokens are shorter. */
+		bool long_input = rng.percent(15);
+		ctx.long_tokens = !long_input ? 0 : reject ? rng.between(20, 300) : rng.between(100, 3000);
+		size_t target = static_cast<size_t>(i == 0 ? 0 : !long_input ? rng.between(1, 40)
+			: reject ? rng.between(100, 800) : rng.between(200, 4000));
 		in.text = input_text(spec, rng, ctx, target);
 		bool has_nul = in.text.find('\0') != std::string::npos;
-		int k = rng.below(100);
-		in.config.source = k < 50 ? Source::File : k < 70 ? Source::Bytes
-			: k < 85 && !has_nul ? Source::String : Source::Buffer;
-		if (!reject && rng.percent(40))
+		/* The buffer of a REJECT scanner cannot grow while it reads a
+		 * file: its long tokens come in buffers that hold the whole input,
+		 * and only those take a YY_BUF_SIZE smaller than a token (which
+		 * sizes the saved states at first). */
+		in.config.source = some_source(rng, has_nul, reject && long_input);
+		if ((!reject || in.config.source != Source::File) && rng.percent(40))
 			in.config.buf_size = rng.percent(70) ? rng.between(1, 8) : rng.between(9, 64);
 		if (rng.percent(30))
 			in.config.read_size = rng.between(1, 7);

@@ -51,7 +51,9 @@ static void dt_char(int c)
 	dt_text(&ch, 1);
 	putchar('}');
 }
-#ifdef YY_TYPEDEF_YY_SCANNER_T
+#if defined(YY_TYPEDEF_YY_SCANNER_T) && defined(__cplusplus)
+#define DT_INPUT() yyinput(yyscanner)
+#elif defined(YY_TYPEDEF_YY_SCANNER_T)
 #define DT_INPUT() input(yyscanner)
 #elif defined(__cplusplus)
 #define DT_INPUT() yyinput()
@@ -61,11 +63,23 @@ static void dt_char(int c)
 )";
 
 /* The driver.  Sources: 0 standard input (or the file), 1 yy_scan_bytes,
- * 2 yy_scan_string, 3 yy_scan_buffer.  A memory source reads the file
- * named by the fourth argument, so that a scanner which wrongly turns to
- * yyin finds other text on standard input. */
+ * 2 yy_scan_string, 3 yy_scan_buffer, 4 a buffer of yy_create_buffer as
+ * large as the input (the only other one a C++ scanner has).  The others
+ * read the file named by the fourth argument, so that a scanner which
+ * wrongly turns to yyin finds other text on standard input. */
 const char kDriver[] = R"(
-#ifndef VORN_LEXER_BASE_H
+#ifdef VORN_LEXER_BASE_H
+#include <fstream>
+
+/* A buffer of yy_create_buffer for the whole of s. */
+static void dt_create(yyVornLexer &lexer, std::istream *s)
+{
+	s->seekg(0, std::ios::end);
+	int size = (int) s->tellg();
+	s->seekg(0, std::ios::beg);
+	lexer.yy_switch_to_buffer(lexer.yy_create_buffer(s, size + 2));
+}
+#else
 static char *dt_load(FILE *f, int *len)
 {
 	size_t cap = 4096, n = 0, got;
@@ -96,11 +110,15 @@ int main(int argc, char **argv)
 #if defined(VORN_LEXER_BASE_H)
 	{
 		yyVornLexer lexer(&std::cin, &std::cout);
+		std::ifstream file;
+		if (argc > 4)
+			file.open(argv[4], std::ios::binary);
+		if (source == 4)
+			dt_create(lexer, argc > 4 ? &file : &std::cin);
 		while ((r = lexer.yylex()) != 0)
 			printf("|%d|", r);
 		printf("[%d]\n", lexer.yylex());
 	}
-	(void) source;
 	(void) mem;
 	(void) len;
 #elif defined(YY_TYPEDEF_YY_SCANNER_T)
@@ -111,9 +129,14 @@ int main(int argc, char **argv)
 			return 3;
 		if (source) {
 			mem = dt_load(in, &len);
-			b = source == 1 ? yy_scan_bytes(mem, len, sc)
-			  : source == 2 ? yy_scan_string(mem, sc)
-			  : yy_scan_buffer(mem, (yy_size_t) len + 2, sc);
+			if (source == 4) {
+				rewind(in);
+				yy_switch_to_buffer(b = yy_create_buffer(in, len + 2, sc), sc);
+			} else {
+				b = source == 1 ? yy_scan_bytes(mem, len, sc)
+				  : source == 2 ? yy_scan_string(mem, sc)
+				  : yy_scan_buffer(mem, (yy_size_t) len + 2, sc);
+			}
 		}
 		while ((r = yylex(sc)) != 0)
 			printf("|%d|", r);
@@ -127,9 +150,14 @@ int main(int argc, char **argv)
 		YY_BUFFER_STATE b = 0;
 		if (source) {
 			mem = dt_load(in, &len);
-			b = source == 1 ? yy_scan_bytes(mem, len)
-			  : source == 2 ? yy_scan_string(mem)
-			  : yy_scan_buffer(mem, (yy_size_t) len + 2);
+			if (source == 4) {
+				rewind(in);
+				yy_switch_to_buffer(b = yy_create_buffer(in, len + 2));
+			} else {
+				b = source == 1 ? yy_scan_bytes(mem, len)
+				  : source == 2 ? yy_scan_string(mem)
+				  : yy_scan_buffer(mem, (yy_size_t) len + 2);
+			}
 		}
 		while ((r = yylex()) != 0)
 			printf("|%d|", r);
@@ -248,6 +276,8 @@ std::string definitions(const Spec &spec, const RunConfig &defaults)
 	/* Before the scanner's own definitions, which it must not precede
 	 * with system headers. */
 	std::string s = "%top{\n";
+	s += "#ifdef DT_TYPED_SCANNER /* the scanner's type as some projects declare it */\n"
+		"struct yyguts_t;\n#define YY_TYPEDEF_YY_SCANNER_T\ntypedef struct yyguts_t *yyscan_t;\n#endif\n";
 	s += "static int dt_buf_size = " + std::to_string(defaults.buf_size) + ";\n";
 	s += "static int dt_read_size = " + std::to_string(defaults.read_size) + ";\n";
 	s += "#define YY_BUF_SIZE dt_buf_size\n#define YY_READ_BUF_SIZE ((yy_size_t) dt_read_size)\n";
