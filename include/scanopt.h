@@ -69,11 +69,12 @@ enum vornopt_code {
 	OPT_TRACE = 79, OPT_NO_UNISTD_H = 80, OPT_VERBOSE = 81,
 	OPT_VERSION = 82, OPT_WARN = 83, OPT_YYCLASS = 84, OPT_YYLINENO = 85,
 	OPT_YYMORE = 86, OPT_YYWRAP = 87, OPT_DIRECT = 88, OPT_UTF8 = 89,
-	OPT_MAX_DFA_STATES = 95,
+	OPT_DIAGNOSTICS_FORMAT = 90, OPT_DIAGNOSTICS_FILE = 91, OPT_COLOR = 92,
+	OPT_FATAL_WARNINGS = 93, OPT_GRAPH = 94, OPT_MAX_DFA_STATES = 95,
 };
 
-/* The generator's option table: 116 rows and the terminator. */
-constexpr int VORNOPTS_ROWS = 118;
+/* The generator's option table: its rows and the terminator. */
+constexpr int VORNOPTS_ROWS = 124;
 extern const optspec_t vornopts[VORNOPTS_ROWS + 1];
 
 #endif

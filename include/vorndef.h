@@ -85,6 +85,61 @@ extern int last_syntax_error_line;  /* linenum of the last one */
  * bytes, as compilers do. */
 void print_source_excerpt(int line, const char *text, size_t len, size_t column,
 	size_t width);
+/* Notes: further lines about the message just given, in its frame
+ * ("file:line: text", or behind program_name when file is null). */
+void file_line_note(const char *file, int line, const char *msg);
+void line_note(const char *msg, int line);
+void pinpoint_note(const char *msg);
+void format_pinpoint_note(const char *fmt, const char *arg);
+/* A driver message that does not end the run (the caller does): "%s: %s\n"
+ * behind `who`, the program name when null. */
+void report_run_error(const char *who, const char *msg);
+void report_run_note(const char *who, const char *msg);
+/* "fatal internal error" without ending the run. */
+void report_run_internal(const char *msg);
+
+/* How messages look (misc_format.cpp).  Every routine above ends in
+ * diagnostic_message, and the excerpt in diagnostic_excerpt.  A message
+ * whose file is null is about the run and goes behind `who` (program_name
+ * when null too). */
+enum diagnostic_kind {
+	DIAG_ERROR,     /* a mistake: a syntax error, a driver error */
+	DIAG_WARNING,   /* silenced by -w; fails the run under -Werror */
+	DIAG_NOTE,      /* belongs to the message before it */
+	DIAG_REMARK,    /* a message of its own that is neither of the above */
+	DIAG_INTERNAL,  /* "fatal internal error" */
+};
+enum diagnostics_format_kind { DIAGNOSTICS_PLAIN, DIAGNOSTICS_GNU, DIAGNOSTICS_SARIF };
+void diagnostic_message(diagnostic_kind kind, const char *who, const char *file, int line,
+	const char *msg);
+/* The line shown under the last message: `shown` is the line's text,
+ * `marks` the caret line; column and width count characters, from 0. */
+void diagnostic_excerpt(int line, const std::string &shown, const std::string &marks,
+	size_t column, size_t width);
+/* Prints a message held back for its column (gnu format); called before
+ * anything else writes to standard error. */
+void diagnostics_flush();
+/* --diagnostics-format, --diagnostics-file, --color, -Werror. */
+void set_diagnostics_format(const char *name);
+void set_diagnostics_file(const char *name);
+/* Opens the file of --diagnostics-file, once the inputs are known. */
+void open_diagnostics_file();
+void set_color_mode(const char *when);
+extern int fatal_warnings;
+/* Back to the defaults (plain format, standard error, automatic colour). */
+void reset_diagnostics();
+/* The run succeeded so far: with -Werror and a warning given, says so and
+ * returns false. */
+bool warnings_allow_success();
+/* At the exit point: writes what is still held (the SARIF document), and
+ * closes the diagnostics file; false when that failed. */
+bool diagnostics_finish(int exit_status);
+/* In a filter process just forked: what the generator reported so far is
+ * the generator's to write. */
+void diagnostics_enter_child();
+/* Just before a filter process is forked. */
+void diagnostics_before_fork();
+
 /* Picks, among the candidates offered one by one, the name closest to a
  * mistyped one; `best` stays null when none is close enough. */
 struct name_suggestion {
@@ -159,6 +214,7 @@ extern int tablesext, tablesverify, gentables, preproc_level;
 extern int syntaxerror;
 extern char *outfilename, *headerfilename, *skelname, *prefix, *yyclass;
 extern char *extra_type, *tablesfilename, *tablesname;
+extern char *graphfilename;      /* --graph, %option graph: the DFA as DOT; null: none */
 extern const char *program_name;
 extern char **input_files;
 extern int num_input_files;

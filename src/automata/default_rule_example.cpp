@@ -177,7 +177,7 @@ void report_example(int line, int sc, const std::string &before, int c)
 		snprintf(msg, sizeof msg,
 			_("the default rule matches %s after %s in start condition %s"),
 			matched.c_str(), quoted(before).c_str(), scname[sc]);
-	line_pinpoint(msg, line);
+	line_note(msg, line);
 }
 
 /* The example of start condition sc, if it has one. */

@@ -14,6 +14,8 @@
 // Further lines may follow a message about the specification: notes in
 // the same "file:line: " frame that lead to the mistake, and the line of
 // the specification itself with a caret under the place (misc_excerpt.cpp).
+// How all of them look, in which format and colour, and where they go is
+// decided in one place, misc_format.cpp.
 #include <cerrno>
 
 #include "vorndef.h"
@@ -35,9 +37,19 @@ const char *vorn_gettext(const char *msgid)
 #endif
 }
 
+void report_run_error(const char *who, const char *msg)
+{
+	diagnostic_message(DIAG_ERROR, who, nullptr, 0, msg);
+}
+
+void report_run_note(const char *who, const char *msg)
+{
+	diagnostic_message(DIAG_NOTE, who, nullptr, 0, msg);
+}
+
 void vornerror(const char *msg)
 {
-	fprintf(stderr, "%s: %s\n", program_name, msg);
+	report_run_error(nullptr, msg);
 	vornend(1);
 }
 
@@ -57,8 +69,9 @@ void lerrsf(const char *fmt, const char *arg)
 
 void vornerror_with_hint(const char *msg, const char *hint)
 {
-	fprintf(stderr, "%s: %s\n", program_name, msg);
-	vornerror(hint);
+	report_run_error(nullptr, msg);
+	report_run_note(nullptr, hint);
+	vornend(1);
 }
 
 /* A file that could not be opened or created: the message is followed by
@@ -73,9 +86,14 @@ void lerrsf_syserr(const char *fmt, const char *arg)
 	vornerror(errmsg);
 }
 
+void report_run_internal(const char *msg)
+{
+	diagnostic_message(DIAG_INTERNAL, nullptr, nullptr, 0, msg);
+}
+
 void vornfatal(const char *msg)
 {
-	fprintf(stderr, _("%s: fatal internal error, %s\n"), program_name, msg);
+	report_run_internal(msg);
 	vorn_jump(2);
 }
 
@@ -86,16 +104,43 @@ void lerrsf_fatal(const char *fmt, const char *arg)
 	vornfatal(errmsg);
 }
 
+/* The reader names standard input "<stdin>"; the fallback only covers
+ * messages issued before any input file was opened. */
+static const char *current_file()
+{
+	return infilename ? infilename : "<stdin>";
+}
+
 void file_line_pinpoint(const char *file, int line, const char *msg)
 {
-	fprintf(stderr, "%s:%d: %s\n", file, line, msg);
+	diagnostic_message(DIAG_REMARK, nullptr, file, line, msg);
 }
 
 void line_pinpoint(const char *msg, int line)
 {
-	/* The reader names standard input "<stdin>"; the fallback only
-	 * covers messages issued before any input file was opened. */
-	file_line_pinpoint(infilename ? infilename : "<stdin>", line, msg);
+	file_line_pinpoint(current_file(), line, msg);
+}
+
+void file_line_note(const char *file, int line, const char *msg)
+{
+	diagnostic_message(DIAG_NOTE, nullptr, file, line, msg);
+}
+
+void line_note(const char *msg, int line)
+{
+	file_line_note(current_file(), line, msg);
+}
+
+void pinpoint_note(const char *msg)
+{
+	line_note(msg, linenum);
+}
+
+void format_pinpoint_note(const char *fmt, const char *arg)
+{
+	char errmsg[MAXLINE];
+	snprintf(errmsg, sizeof errmsg, fmt, arg);
+	pinpoint_note(errmsg);
 }
 
 void pinpoint_message(const char *msg)
@@ -115,7 +160,7 @@ void synerr(const char *msg)
 	syntaxerror = 1;
 	++syntax_error_count;
 	last_syntax_error_line = linenum;
-	pinpoint_message(msg);
+	diagnostic_message(DIAG_ERROR, nullptr, current_file(), linenum, msg);
 }
 
 void format_synerr(const char *fmt, const char *arg)
@@ -125,15 +170,12 @@ void format_synerr(const char *fmt, const char *arg)
 	synerr(errmsg);
 }
 
+/* The plain format writes "warning, " before the text (misc_format.cpp). */
 void line_warning(const char *msg, int line)
 {
 	if (nowarn)
 		return;
-	char warn_msg[MAXLINE];
-	/* A longer text is cut at MAXLINE - 1 characters, as every message is. */
-	if (snprintf(warn_msg, sizeof warn_msg, "warning, %s", msg) < 0)
-		return;
-	line_pinpoint(warn_msg, line);
+	diagnostic_message(DIAG_WARNING, nullptr, current_file(), line, msg);
 }
 
 void warn(const char *msg)

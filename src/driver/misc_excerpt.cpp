@@ -7,7 +7,10 @@
 // The caret line copies the tabs of the text before the place, so that the
 // caret stands under it whatever the tab width; UTF-8 continuation bytes
 // take no column.  Control characters are shown as blanks, and a line
-// longer than a message buffer is cut there.
+// longer than a message buffer is cut there.  The place's column and width,
+// counted in characters, go with the excerpt to the formatter, which gives
+// them to the message the excerpt is shown under.
+#include <algorithm>
 #include <string>
 
 #include "vorndef.h"
@@ -48,15 +51,20 @@ void print_source_excerpt(int line, const char *text, size_t len, size_t column,
 		return;
 
 	std::string shown, marks;
+	size_t chars_before = 0, chars_marked = 0;
 	for (size_t i = 0; i < len; ++i) {
 		unsigned char c = static_cast<unsigned char>(text[i]);
 		shown += shown_byte(c);
 		if (is_continuation_byte(c) && i != column)
 			continue;
+		if (i < column)
+			++chars_before;
+		else if (i < column + width)
+			++chars_marked;
 		if (char mark = mark_under(c, i, column, width))
 			marks += mark;
 	}
 	if (column == len)
 		marks += '^';
-	fprintf(stderr, "%5d | %s\n      | %s\n", line, shown.c_str(), marks.c_str());
+	diagnostic_excerpt(line, shown, marks, chars_before, std::max<size_t>(chars_marked, 1));
 }

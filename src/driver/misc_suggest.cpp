@@ -77,7 +77,7 @@ void suggestion_init(name_suggestion *s, const char *typed)
 void pinpoint_suggestion(const name_suggestion *s, const char *fmt)
 {
 	if (s->best)
-		format_pinpoint_message(fmt, s->best);
+		format_pinpoint_note(fmt, s->best);
 }
 
 void suggestion_offer(name_suggestion *s, const char *candidate)

@@ -30,6 +30,7 @@ int tablesext, tablesverify, gentables = 1, preproc_level = 1000;
 int syntaxerror;
 char *outfilename, *headerfilename, *skelname, *prefix, *yyclass;
 char *extra_type, *tablesfilename, *tablesname;
+char *graphfilename;
 const char *program_name = "vorn";
 char **input_files;
 int num_input_files;
@@ -58,8 +59,10 @@ static void set_default_settings()
 	syntaxerror = 0;
 	outfilename = headerfilename = skelname = yyclass = nullptr;
 	extra_type = tablesfilename = tablesname = nullptr;
+	graphfilename = nullptr;
 	prefix = default_prefix;
 	program_name = "vorn";
+	reset_diagnostics();
 }
 
 static void init_action_buffer()
@@ -117,6 +120,14 @@ static void apply_define(const char *def)
 	buf_strappend(&userdef_buf, " ");
 	buf_strappend(&userdef_buf, eq ? m4_literal(eq + 1).c_str() : "1");
 	buf_strappend(&userdef_buf, "\n");
+}
+
+/* -Werror (the row is "-W" taking the word) and --fatal-warnings. */
+static void apply_fatal_warnings(const char *word)
+{
+	if (word && strcmp(word, "error") != 0)
+		lerrsf(_("unknown -W option '%s' (only -Werror is known)"), word);
+	fatal_warnings = 1;
 }
 
 static void m4_flag(const char *name)
@@ -182,6 +193,11 @@ static void apply_option(int code, char *arg, bool *sawcmpflag)
 	case OPT_NO_DEFAULT: spprdflt = 1; break;
 	case OPT_DEFAULT: spprdflt = 0; break;
 	case OPT_DIRECT: direct = 1; usemecs = 0; break;
+	case OPT_DIAGNOSTICS_FORMAT: set_diagnostics_format(arg); break;
+	case OPT_DIAGNOSTICS_FILE: set_diagnostics_file(arg); break;
+	case OPT_COLOR: set_color_mode(arg); break;
+	case OPT_FATAL_WARNINGS: apply_fatal_warnings(arg); break;
+	case OPT_GRAPH: graphfilename = arg; break;
 	case OPT_DONOTHING: break;
 	case OPT_ECS: useecs = 1; break;
 	case OPT_NO_ECS: useecs = 0; break;
@@ -253,7 +269,11 @@ static int scan_command_line(int argc, char **argv)
 	int code;
 	while ((code = scanopt(sopt, &arg, &optind)) != 0) {
 		if (code < 0) {
-			fprintf(stderr, _("Try `%s --help' for more information.\n"), program_name);
+			char hint[MAXLINE];
+			snprintf(hint, sizeof hint, _("Try `%s --help' for more information."),
+				 program_name);
+			/* A line of its own, behind no name. */
+			report_run_note("", hint);
 			vorn_jump(2);
 		}
 		apply_option(code, arg, &sawcmpflag);
@@ -297,6 +317,7 @@ void vorninit(int argc, char **argv)
 	num_input_files = argc - first_operand;
 	input_files = argv + first_operand;
 	note_input_files(input_files, num_input_files);
+	open_diagnostics_file();
 	set_input_file(num_input_files > 0 ? input_files[0] : nullptr);
 
 	reset_phase_counters();

@@ -41,6 +41,7 @@ static void apply_forced(int really_used, int *used)
 
 static void write_performance_report()
 {
+	diagnostics_flush();
 	if (performance_report <= 0)
 		return;
 
@@ -114,7 +115,7 @@ void readin()
 		/* An input that ended inside a construct has been reported;
 		 * that the parse could not finish then adds nothing. */
 		if (!input_end_was_reported() && !parse_end_was_reported())
-			pinpoint_message(_("fatal parse error"));
+			synerr(_("fatal parse error"));
 		vornend(1);
 	}
 	if (syntaxerror)

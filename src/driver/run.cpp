@@ -56,8 +56,10 @@ static void check_unmatched_rules()
 {
 	vorninit(argc, argv);
 	readin();
+	diagnostics_flush();
 	ntod();
 	check_unmatched_rules();
+	diagnostics_flush();
 	make_tables();
 	vornend(0);
 }
@@ -80,11 +82,11 @@ static bool close_stdout()
  * reason, when given, is the system's. */
 static void report_at_exit(const char *fmt, const char *name, const char *reason = nullptr)
 {
-	fprintf(stderr, "%s: ", program_name);
-	fprintf(stderr, fmt, name);
-	if (reason)
-		fprintf(stderr, ": %s", reason);
-	putc('\n', stderr);
+	char msg[MAXLINE];
+	int len = snprintf(msg, sizeof msg, fmt, name);
+	if (reason && len >= 0 && static_cast<size_t>(len) < sizeof msg)
+		snprintf(msg + len, sizeof msg - static_cast<size_t>(len), ": %s", reason);
+	report_run_error(nullptr, msg);
 }
 
 /* The run so far succeeded: the outputs get their names unless the text
@@ -143,11 +145,13 @@ int vorn_main(int argc, char **argv)
 	} catch (const std::bad_alloc &) {
 		/* Memory the standard library could not get ends the run as
 		 * memory for our own arrays does: as an internal error. */
-		fprintf(stderr, _("%s: fatal internal error, %s\n"), program_name,
-			_("memory allocation failed"));
+		report_run_internal(_("memory allocation failed"));
 		exit_status = 2;
 	}
-	return finish_run(exit_status);
+	int status = finish_run(exit_status);
+	if (!diagnostics_finish(status))
+		status = 1;
+	return status;
 }
 
 static void close_skeleton_file()
@@ -173,6 +177,9 @@ void vornend(int exit_status)
 
 	if (++called_before)
 		vorn_jump(exit_status + 1);
+	if (exit_status == 0 && !warnings_allow_success())
+		exit_status = 1;
+	diagnostics_flush();
 
 	close_skeleton_file();
 	/* A failed run's tables and backing-up report are thrown away. */

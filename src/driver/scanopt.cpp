@@ -150,24 +150,27 @@ static int scanopt_err(const scanopt_t *s, bool is_short, int err)
 		}
 	}
 
-	fprintf(stderr, "%s: ", s->argv[0]);
+	char msg[MAXLINE];
 	switch (err) {
 	case SCANOPT_ERR_OPT_UNRECOGNIZED:
-		fprintf(stderr, _("Unrecognized option `%s'\n"), optarg);
+		snprintf(msg, sizeof msg, _("Unrecognized option `%s'\n"), optarg);
 		break;
 	case SCANOPT_ERR_OPT_AMBIGUOUS:
-		fprintf(stderr, _("option `%s' is ambiguous\n"), optarg);
+		snprintf(msg, sizeof msg, _("option `%s' is ambiguous\n"), optarg);
 		break;
 	case SCANOPT_ERR_ARG_NOT_FOUND:
-		fprintf(stderr, _("option `%s' requires an argument\n"), optarg);
+		snprintf(msg, sizeof msg, _("option `%s' requires an argument\n"), optarg);
 		break;
 	case SCANOPT_ERR_ARG_NOT_ALLOWED:
-		fprintf(stderr, _("option `%s' doesn't allow an argument\n"), optarg);
+		snprintf(msg, sizeof msg, _("option `%s' doesn't allow an argument\n"), optarg);
 		break;
 	default:
-		fprintf(stderr, _("Unknown error=(%d)\n"), err);
+		snprintf(msg, sizeof msg, _("Unknown error=(%d)\n"), err);
 		break;
 	}
+	/* The texts end in a newline; the message routines add their own. */
+	msg[strcspn(msg, "\n")] = '\0';
+	report_run_error(s->argv[0], msg);
 	return err;
 }
 

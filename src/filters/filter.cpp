@@ -144,6 +144,7 @@ static void reset_child_state(struct filter *chain)
 	sigprocmask(SIG_UNBLOCK, &term, nullptr);
 	for (struct filter *f = chain; f; f = f->next)
 		f->pid = 0;
+	diagnostics_enter_child();
 }
 
 /* A filter that finished its work leaves with _exit: the child is a copy
@@ -182,6 +183,7 @@ bool filter_apply_chain(struct filter *chain)
 	filter_apply_chain(chain->next);
 
 	fflush(stdout);
+	diagnostics_before_fork();
 	fflush(stderr);
 
 	int pipes[2];

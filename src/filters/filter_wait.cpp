@@ -72,13 +72,13 @@ static void tell_failure(const struct filter *f, const struct filter *writer)
 			 WTERMSIG(status));
 	} else if (WEXITSTATUS(status) == FILTER_EXEC_FAILED) {
 		snprintf(msg, sizeof msg, _("exec of %s failed"), stage_name(f));
-		fprintf(stderr, _("%s: fatal internal error, %s\n"), program_name, msg);
+		report_run_internal(msg);
 		return;
 	} else {
 		snprintf(msg, sizeof msg, _("%s failed with exit status %d"), stage_name(f),
 			 WEXITSTATUS(status));
 	}
-	fprintf(stderr, "%s: %s\n", program_name, msg);
+	report_run_error(nullptr, msg);
 }
 
 static bool own_stage_told(struct filter *chain)

@@ -335,7 +335,7 @@ void scan_explain_premature_end()
 	if (reader.start == DEF_CODE && !indented_code)
 		note_at(reader.construct_start[DEF_CODE], _("the code block began here"));
 	else if (reader.start == INITIAL)
-		pinpoint_message(_("no '%%' line ends the definitions section"));
+		pinpoint_note(_("no '%%' line ends the definitions section"));
 }
 
 /* The run ends through the clean-up, so that an output file already

@@ -118,7 +118,7 @@ void note_at(const source_location &where, const char *msg)
 		snprintf(text, sizeof text, _("in the definition of {%s}"), where.definition);
 	else
 		snprintf(text, sizeof text, "%s", msg);
-	file_line_pinpoint(where.at.file, where.at.line, text);
+	file_line_note(where.at.file, where.at.line, text);
 	show_place(where.at);
 }
 

@@ -273,7 +273,7 @@ void explain_unquoted_value()
 	char note[MAXLINE];
 	snprintf(note, sizeof note, _("the value of %s must be quoted: %s=\"%s\""),
 		word.c_str(), word.c_str(), value.c_str());
-	pinpoint_message(note);
+	pinpoint_note(note);
 }
 
 /* "unrecognized %option", and what was probably meant. */

@@ -120,7 +120,9 @@ int yylex()
 	}
 
 	note_grammar_token(toknum);
-	if (trace)
+	if (trace) {
+		diagnostics_flush();
 		trace_token(toknum);
+	}
 	return toknum;
 }
