@@ -88,6 +88,9 @@ void print_source_excerpt(int line, const char *text, size_t len, size_t column,
 /* Notes: further lines about the message just given, in its frame
  * ("file:line: text", or behind program_name when file is null). */
 void file_line_note(const char *file, int line, const char *msg);
+/* An error about a line of the specification that ends the run later, at
+ * the caller's choice (syntaxerror is left alone). */
+void file_line_error(const char *file, int line, const char *msg);
 void line_note(const char *msg, int line);
 void pinpoint_note(const char *msg);
 void format_pinpoint_note(const char *fmt, const char *arg);
@@ -271,7 +274,8 @@ struct output_file {
 	pid_t owner;   /* the process that opened it, the only one that may
 			* commit or discard it */
 };
-extern struct output_file scanner_output, header_output, tables_output, backing_up_output;
+extern struct output_file scanner_output, header_output, tables_output, backing_up_output,
+	graph_output;
 extern int header_fd;  /* the header file, open until the header tee has a copy; else -1 */
 
 /* The specification files named on the command line (none: standard input). */
@@ -337,6 +341,13 @@ int yywrap();
 void vornscan_reset();
 /* Whether the input ended inside a construct, with a message saying so. */
 bool input_end_was_reported();
+/* The message as an error about the %option yyclass line, with its
+ * excerpt; false (and nothing told) when yyclass came from the command
+ * line alone. */
+bool yyclass_option_error(const char *msg);
+/* A note about rule `rule` (1..num_rules, not the default rule) at its
+ * pattern, with the line shown (parse_rule_places.cpp). */
+void note_rule_place(int rule, const char *msg);
 
 /* Token stream. */
 extern int eofseen;             /* the end of input has been seen */
@@ -353,6 +364,9 @@ int yyparse();
 extern int num_rules, num_eof_rules, default_rule;
 extern int current_max_rules;   /* capacity of the rule arrays */
 extern int *rule_type, *rule_linenum, *rule_useful, *rule_has_nl;  /* 1..num_rules */
+/* The line that messages about the default rule name: the "%%" line that
+ * ends the rules, or the last line of the input. */
+extern int default_rule_line;
 extern int reject, yymore_used, variable_trailing_context_rules, bol_needed;
 extern int lastsc, current_max_scs;
 extern int *scset, *scbol, *scxclu, *sceof;  /* 1..lastsc; 1 is INITIAL */
@@ -652,6 +666,16 @@ void dump_associated_rules(FILE *file, int ds);
 /* After the -s warning that the default rule can be matched: a line with
  * a start condition and a short input on which it is. */
 void explain_default_rule_match(int line);
+/* For every rule that never matches (rule_useful false), the earlier rule
+ * that accepts in its place in the first DFA state where it could have;
+ * 0 where there is none (a pattern that matches nothing).  Indexed 1 to
+ * num_rules (dfa_unmatched.cpp). */
+std::vector<int> rules_matching_instead();
+/* --graph (dfa_graph.cpp): ntod hands each state's row (targets by class
+ * 1..numecs, NUL's included); once the DFA is complete, the graph file is
+ * written as DOT. */
+void graph_store_row(int ds, const int state[]);
+void write_graph_file();
 void dump_transitions(FILE *file, int state[]);
 
 // ======================================================================

@@ -6,9 +6,10 @@ set -eu
 
 # autoconf, automake and meson: the build-system tests and the manual's examples;
 # libclang-rt-14-dev: clang's libFuzzer, for the fuzz targets of generated scanners;
-# libicu-dev: Unicode properties and case folding for utf8 specifications.
+# libicu-dev: Unicode properties and case folding for utf8 specifications;
+# graphviz: the check of --graph files and the manual's picture.
 packages=(cmake ninja-build g++ gcc clang make bison m4 libgtest-dev man-db pkgconf
-	autoconf automake meson libclang-rt-14-dev libicu-dev)
+	autoconf automake meson libclang-rt-14-dev libicu-dev graphviz)
 # The benchmarks' peers (re2c, ragel), instruction counts and timing.
 if [ "${1:-}" = --bench ]; then
 	packages=(re2c ragel valgrind python3)

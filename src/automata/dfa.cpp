@@ -308,6 +308,8 @@ void expand_state(int ds)
 
 	if (ds > work.num_start_states)
 		check_for_backing_up(ds, work.state);
+	if (graphfilename)
+		graph_store_row(ds, work.state);
 
 	if (nultrans) {
 		nultrans[ds] = work.state[NUL_ec];

@@ -195,7 +195,7 @@ static char *default_tables_file_name()
  * header. */
 static void refuse_outputs_that_share_a_file()
 {
-	struct output_role outputs[4];
+	struct output_role outputs[5];
 	int n = 0;
 	outputs[n++] = {_("output file"), use_stdout ? nullptr : outfilename};
 	if (headerfilename && preproc_level > 0)
@@ -204,6 +204,8 @@ static void refuse_outputs_that_share_a_file()
 		outputs[n++] = {_("tables file"), tablesfilename};
 	if (backing_up_report)
 		outputs[n++] = {_("backing-up file"), backing_up_file_name};
+	if (graphfilename)
+		outputs[n++] = {_("graph file"), graphfilename};
 	refuse_shared_outputs(outputs, n);
 }
 
@@ -226,6 +228,7 @@ static void name_output_files()
 		refuse_input_as_output(tablesfilename);
 	if (backing_up_report)
 		refuse_input_as_output(backing_up_file_name);
+	refuse_input_as_output(graphfilename);
 	refuse_outputs_that_share_a_file();
 }
 

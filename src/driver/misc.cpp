@@ -121,6 +121,11 @@ void line_pinpoint(const char *msg, int line)
 	file_line_pinpoint(current_file(), line, msg);
 }
 
+void file_line_error(const char *file, int line, const char *msg)
+{
+	diagnostic_message(DIAG_ERROR, nullptr, file, line, msg);
+}
+
 void file_line_note(const char *file, int line, const char *msg)
 {
 	diagnostic_message(DIAG_NOTE, nullptr, file, line, msg);

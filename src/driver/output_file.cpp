@@ -9,7 +9,8 @@
 // and is never removed or replaced.  A symbolic link to a regular file
 // stays a link: the file it names is the one replaced.
 //
-// The generator's four outputs (scanner, header, tables, backing-up report)
+// The generator's five outputs (scanner, header, tables, backing-up report,
+// graph)
 // are the records of this file.  Filter processes are copies of the generator and inherit
 // them, so only the process that opened a record commits or discards it.
 // A run stopped by a signal (SIGHUP, SIGINT, SIGTERM) removes its
@@ -28,10 +29,12 @@
 
 #include "vorndef.h"
 
-struct output_file scanner_output, header_output, tables_output, backing_up_output;
+struct output_file scanner_output, header_output, tables_output, backing_up_output,
+	graph_output;
 
 static struct output_file *const all_outputs[] = {&scanner_output, &header_output,
-						  &tables_output, &backing_up_output};
+						  &tables_output, &backing_up_output,
+						  &graph_output};
 
 static char **noted_inputs;
 static int num_noted_inputs;

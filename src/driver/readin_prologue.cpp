@@ -76,8 +76,12 @@ static void write_yytext_declaration()
 			outn("extern char *yytext;");
 		write_yytext_ptr();
 	}
-	if (yyclass)
-		vornerror(_("%option yyclass only meaningful for C++ scanners"));
+	if (yyclass) {
+		const char *msg = _("%option yyclass only meaningful for C++ scanners");
+		if (!yyclass_option_error(msg))
+			report_run_error(nullptr, msg);
+		vornend(1);
+	}
 }
 
 void write_prologue_definitions()

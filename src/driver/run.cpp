@@ -1,7 +1,7 @@
 // run.cpp: the spine of a run and its single exit path.
 //
 // vorn_main calls the phases in a fixed order (vorninit, readin, ntod,
-// the unmatched-rule checks, make_tables, vornend).  Every end of a run,
+// the unmatched-rule checks, the graph file, make_tables, vornend).  Every end of a run,
 // successful or not, is a thrown vorn_exit_jump whose value is the exit
 // status plus one (1 or 2); only vorn_main catches it.  vornend runs the
 // clean-up at most once: a second call, typically from an error reported
@@ -38,17 +38,27 @@ void vorn_jump(int value)
 	throw vorn_exit_jump{value};
 }
 
-/* Warns about every rule that the automaton can never match. */
+/* Warns about every rule that the automaton can never match, and names
+ * the earlier rule that takes its matches. */
 static void check_unmatched_rules()
 {
-	for (int i = 1; i <= num_rules; ++i)
-		if (!rule_useful[i] && i != default_rule)
-			line_warning(_("rule cannot be matched"), rule_linenum[i]);
+	std::vector<int> instead;
+	for (int i = 1; i <= num_rules; ++i) {
+		if (rule_useful[i] || i == default_rule)
+			continue;
+		line_warning(_("rule cannot be matched"), rule_linenum[i]);
+		if (nowarn)
+			continue;
+		if (instead.empty())
+			instead = rules_matching_instead();
+		if (int earlier = instead[static_cast<size_t>(i)])
+			note_rule_place(earlier, _("the earlier rule here matches its text first"));
+	}
 
 	if (spprdflt && !reject && rule_useful[default_rule]) {
 		line_warning(_("-s option given but default rule can be matched"),
-			     rule_linenum[default_rule]);
-		explain_default_rule_match(rule_linenum[default_rule]);
+			     default_rule_line);
+		explain_default_rule_match(default_rule_line);
 	}
 }
 
@@ -59,6 +69,7 @@ static void check_unmatched_rules()
 	diagnostics_flush();
 	ntod();
 	check_unmatched_rules();
+	write_graph_file();
 	diagnostics_flush();
 	make_tables();
 	vornend(0);

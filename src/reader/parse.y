@@ -90,6 +90,7 @@ static void parser_stack_free(void *block)
 %token TOK_REPEAT_CLOSE 302
 %token TOK_PROPERTY 303
 %token TOK_OPT_MAX_DFA_STATES 305
+%token TOK_OPT_GRAPH 304
 
 %%
 
@@ -153,6 +154,8 @@ option_item
 		{ set_max_dfa_states(nmstr); }
 	| TOK_OPT_TABLES_FILE '=' TOK_NAME
 		{ tablesext = 1; set_option_value(&tablesfilename, nmstr); }
+	| TOK_OPT_GRAPH '=' TOK_NAME
+		{ set_option_value(&graphfilename, nmstr); }
 	;
 
 /* ---- rules section ---- */

@@ -110,6 +110,7 @@ void note_section1_token(int token, const source_location &where)
 	case TOK_OPT_OUTFILE: case TOK_OPT_PREFIX: case TOK_OPT_YYCLASS:
 	case TOK_OPT_HEADER: case TOK_OPT_EXTRA_TYPE: case TOK_OPT_TABLES_FILE:
 	case TOK_OPT_MAX_DFA_STATES:
+	case TOK_OPT_GRAPH:
 		now.value_keyword = yytext;
 		now.keyword = where;
 		break;
@@ -314,17 +315,6 @@ void report(const char *msg, const char *why, const source_location &where)
 		now.errors_at_start = syntax_error_count;
 }
 
-/* A place from the start of `first` to the end of `last`, when both are in
- * the same line of the same text. */
-source_location span(const source_location &first, const source_location &last)
-{
-	source_location s = first;
-	const source_place &a = first.at, &b = last.at;
-	if (a.text && a.text == b.text && a.line == b.line && b.offset >= a.offset)
-		s.at.length = b.offset + b.length - a.offset;
-	return s;
-}
-
 } // namespace
 
 void note_grammar_token(int token)
@@ -348,13 +338,23 @@ void note_grammar_token(int token)
 		note_pattern_token(token, where);
 }
 
+/* A C comment in column 1 reads as a pattern beginning with '/'. */
+static void explain_comment_in_column_1(const source_location &where)
+{
+	if (place_begins_line_with(where, "/*") || place_begins_line_with(where, "//"))
+		file_line_note(where.at.file, where.at.line,
+			_("a comment in the rules section must be indented or inside %{ %}"));
+}
+
 void report_bad_rule()
 {
 	if (!first_report_of_construct())
 		return;
 	char text[MAXLINE];
 	source_location where;
-	report(_("unrecognized rule"), explain_rule_error(text, sizeof text, where), where);
+	const char *why = explain_rule_error(text, sizeof text, where);
+	report(_("unrecognized rule"), why, where);
+	explain_comment_in_column_1(why ? where : now.last);
 }
 
 void report_bad_section1()
@@ -382,6 +382,16 @@ void report_bad_start_condition_list()
 bool parse_end_was_reported()
 {
 	return end_explained;
+}
+
+source_location grammar_lookahead_place()
+{
+	return now.last;
+}
+
+source_location grammar_previous_token_place()
+{
+	return before.last;
 }
 
 void show_grammar_token()

@@ -1,7 +1,7 @@
 // parse_options.cpp: the %option keywords that take a quoted value.
 //
 // Each sets a name of the settings record (outfile, extra-type, prefix,
-// yyclass, header-file, tables-file) to a copy of its value.  What the
+// yyclass, header-file, tables-file, graph) to a copy of its value.  What the
 // command line gave points into the argument vector and the defaults are
 // static text, so only a value an earlier %option line gave is ours to
 // free when a later line replaces it.

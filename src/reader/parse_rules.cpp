@@ -11,9 +11,10 @@
 // A rule is joined to its start conditions when its pattern is complete:
 // scset for ordinary rules, scbol for rules anchored with '^'.  Without a
 // prefix a rule belongs to every inclusive start condition.
+#include "source_location.h"
 #include "vorndef.h"
 
-int num_rules, num_eof_rules, default_rule;
+int num_rules, num_eof_rules, default_rule, default_rule_line;
 int current_max_rules;
 int *rule_type, *rule_linenum, *rule_useful, *rule_has_nl;
 int reject, yymore_used, variable_trailing_context_rules, bol_needed;
@@ -43,6 +44,7 @@ void begin_rule()
 	previous_continued_action = continued_action;
 	in_rule = 1;
 	new_rule();
+	remember_rule_start(num_rules);
 }
 
 static int on_scon_stk(int sc)
@@ -71,6 +73,7 @@ void finish_rule_line(int kind)
 {
 	if (kind == RULE_LINE_DONE)
 		return;
+	remember_rule_end(num_rules);
 	finish_rule(pat, variable_trail_rule, headcnt, trailcnt,
 		previous_continued_action);
 	if (kind == RULE_LINE_PLAIN) {
@@ -158,7 +161,7 @@ void declare_start_condition(const char *name)
 {
 	bool declared = sclookup(name) != 0;
 	scinstal(name, xcluflg);
-	if (declared)
+	if (declared && !nowarn)
 		show_grammar_token();
 }
 
@@ -177,6 +180,9 @@ void add_default_rule()
 	int def_rule = mkstate(-cclp);
 
 	default_rule = num_rules;
+	/* Rules that end at the end of the input, not at a "%%" line (which
+	 * starts section 3), leave the line count past the last line. */
+	default_rule_line = sectnum != 3 && linenum > 1 ? linenum - 1 : linenum;
 	/* Its class holds the newline: the line count takes in the newlines
 	 * it matches, as for any rule. */
 	rule_has_nl[num_rules] = ccl_has_nl[cclp];

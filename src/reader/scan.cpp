@@ -431,6 +431,7 @@ void vornscan_reset()
 	reader = scan_reader{};
 	scan_forget_expansions();
 	scan_forget_definitions();
+	scan_forget_option_places();
 	bracelevel = didadef = indented_code = doing_rule_action = 0;
 	option_sense = brace_depth = brace_start_line = 0;
 	set_token("");

@@ -62,6 +62,9 @@ inline void offer(scan_match &m, int rule, size_t len)
 // Reader primitives (scan.cpp)
 // ---------------------------------------------------------------------
 
+/* Tests only: forgets the places of %option words (scan_options.cpp). */
+void scan_forget_option_places();
+
 /* The input not yet consumed (of the current file). */
 std::string_view scan_input();
 /* Whether the next character starts a line. */

@@ -101,6 +101,27 @@ source_location scan_next_location()
 	return location_at(scan_remaining(), 1, linenum);
 }
 
+/* A place from the start of `first` to the end of `last`, when both are in
+ * the same line of the same text. */
+source_location span(const source_location &first, const source_location &last)
+{
+	source_location s = first;
+	const source_place &a = first.at, &b = last.at;
+	if (a.text && a.text == b.text && a.line == b.line && b.offset >= a.offset)
+		s.at.length = b.offset + b.length - a.offset;
+	return s;
+}
+
+bool place_begins_line_with(const source_location &where, std::string_view start)
+{
+	const source_place &p = use_behind(where);
+	if (!p.file || p.text == 0 || p.text != scan_file_number())
+		return false;
+	std::string_view text = scan_file_text();
+	return p.offset <= text.size() && (p.offset == 0 || text[p.offset - 1] == '\n') &&
+		text.substr(p.offset, start.size()) == start;
+}
+
 void show_source_line(const source_location &where)
 {
 	show_place(use_behind(where));

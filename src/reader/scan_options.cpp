@@ -194,6 +194,7 @@ constexpr option_keyword keywords[] = {
 	{"header-file", nullptr, nullptr, TOK_OPT_HEADER},
 	{"tables-file", nullptr, nullptr, TOK_OPT_TABLES_FILE},
 	{"max-dfa-states", nullptr, nullptr, TOK_OPT_MAX_DFA_STATES},
+	{"graph", nullptr, nullptr, TOK_OPT_GRAPH},
 };
 
 constexpr int num_keywords = sizeof keywords / sizeof keywords[0];
@@ -202,7 +203,7 @@ constexpr int num_keywords = sizeof keywords / sizeof keywords[0];
 enum option_rule {
 	OPTION_NL = 1, OPTION_BLANKS, OPTION_EQUALS, OPTION_NO,
 	KEYWORD_FIRST, QUOTED_VALUE = KEYWORD_FIRST + num_keywords,
-	UNKNOWN_WORD, OPTION_ANY
+	UNKNOWN_WORD, OPTION_ANY, UNKNOWN_WORD_VALUE
 };
 
 bool is_letter(int c)
@@ -248,8 +249,13 @@ size_t quoted_value(std::string_view s)
 /* The value keyword of this line still waiting for its quoted value. */
 const option_keyword *value_keyword;
 
+/* Where %option yyclass was given, for the check that needs C++. */
+source_location yyclass_place;
+
 int apply_keyword(const option_keyword &k)
 {
+	if (k.token == TOK_OPT_YYCLASS)
+		yyclass_place = scan_token_location();
 	if (k.token) {
 		value_keyword = &k;
 		return k.token;
@@ -307,10 +313,48 @@ int quoted_value_token()
 
 } // namespace
 
+namespace {
+
+/* After a word that is no keyword, "=" and a value, quoted or up to a
+ * blank, are skipped with it. */
+size_t value_after_unknown_word(std::string_view s)
+{
+	if (s.empty() || s[0] != '=')
+		return 0;
+	if (size_t quoted = quoted_value(s.substr(1)))
+		return 1 + quoted;
+	size_t n = 1;
+	while (n < s.size() && !is_blank(s[n]) && s[n] != '\n' && s[n] != '\r')
+		++n;
+	return n;
+}
+
+/* An unknown word alone (blanks, a value or the end of the line after it)
+ * leaves the rest of the line to be read, so that every misspelt word of
+ * the line is told.  Anything else, and a word where a value was due,
+ * gives up on the line. */
+bool line_goes_on_after_unknown_word(bool value_was_due)
+{
+	std::string_view rest = scan_input();
+	if (value_was_due || !is_letter(yytext[0]))
+		return false;
+	return rest.empty() || is_blank(rest[0]) || rest[0] == '\n' || rest[0] == '\r' ||
+		rest[0] == '=';
+}
+
+bool skip_value_next;
+
+} // namespace
+
 int scan_option_line()
 {
 	std::string_view s = scan_input();
 	scan_match m;
+	if (skip_value_next) {
+		skip_value_next = false;
+		// ={value}, after an unknown word
+		offer(m, UNKNOWN_WORD_VALUE, value_after_unknown_word(s));
+	}
 	// {nl}
 	offer(m, OPTION_NL, m_nl(s, 0));
 	// {blanks}
@@ -347,10 +391,17 @@ int scan_option_line()
 	case QUOTED_VALUE:
 		value_keyword = nullptr;
 		return quoted_value_token();
-	case UNKNOWN_WORD:
+	case UNKNOWN_WORD: {
+		bool value_was_due = value_keyword != nullptr;
 		report_unknown_word();
 		value_keyword = nullptr;
-		scan_begin(OPTION_RECOVER);
+		if (line_goes_on_after_unknown_word(value_was_due))
+			skip_value_next = true;
+		else
+			scan_begin(OPTION_RECOVER);
+		return NO_TOKEN;
+	}
+	case UNKNOWN_WORD_VALUE:
 		return NO_TOKEN;
 	case OPTION_ANY:
 		scan_bad_character();
@@ -376,4 +427,18 @@ int scan_option_recover()
 		scan_bad_character();
 	}
 	return NO_TOKEN;
+}
+
+bool yyclass_option_error(const char *msg)
+{
+	if (!yyclass_place.at.file)
+		return false;
+	file_line_error(yyclass_place.at.file, yyclass_place.at.line, msg);
+	show_source_line(yyclass_place);
+	return true;
+}
+
+void scan_forget_option_places()
+{
+	yyclass_place = source_location{};
 }

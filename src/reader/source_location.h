@@ -31,6 +31,12 @@ source_location scan_token_location();
 /* Where the next character of the input will be read. */
 source_location scan_next_location();
 
+/* A place from the start of `first` to the end of `last`, when both are in
+ * the same line of the same text. */
+source_location span(const source_location &first, const source_location &last);
+/* Whether the place is at the start of a line of the current file and its
+ * text there begins with `start`. */
+bool place_begins_line_with(const source_location &where, std::string_view start);
 /* The line of the place with a caret under it, when the column is known.
  * Text from a definition shows the {name} that was expanded. */
 void show_source_line(const source_location &where);
@@ -40,6 +46,16 @@ void show_source_line(const source_location &where);
 void note_at(const source_location &where, const char *msg);
 /* The same after a warning: nothing under -w. */
 void warning_note_at(const source_location &where, const char *msg);
+
+/* The places of the grammar's lookahead token and of the token before it
+ * (parse_errors.cpp). */
+source_location grammar_lookahead_place();
+source_location grammar_previous_token_place();
+/* The place of a rule's pattern: begun with the pattern's first token
+ * (the lookahead when a rule begins), ended with its last (the token
+ * before the newline that ends the rule). */
+void remember_rule_start(int rule);
+void remember_rule_end(int rule);
 
 /* A syntax error about the scanner's current token, with its line. */
 void synerr_at_token(const char *msg);

@@ -116,7 +116,7 @@ void scinstal(const char *str, int xcluflg)
 	/* A second declaration is reported and ignored: giving it a number of
 	 * its own would define the condition twice in the scanner. */
 	if (sclookup(str) != 0) {
-		format_pinpoint_message(_("start condition %s declared twice"), str);
+		format_warn(_("start condition %s declared twice"), str);
 		return;
 	}
 	/* Its name becomes a C macro; a reference to it still finds it. */

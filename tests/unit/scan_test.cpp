@@ -453,11 +453,19 @@ TEST(ScanOptions, ValueKeywordsAndUnknownWords)
 		 {code(TOK_OPTION), code(TOK_OPT_YYCLASS), op('='), name("C"),
 		  code(TOK_OPT_EXTRA_TYPE), op('='), name("T"),
 		  code(TOK_OPT_TABLES_FILE), op('='), name("t")}, ""},
-		// keywords read before an unknown word keep their effect; the
+		// the keywords of a line with an unknown word keep their effect,
+		// and every unknown word of it is told (not only the first); the
 		// next line is read again in the definitions section
-		{"%option stack bogus+ yylineno\n%s A\n",
+		{"%option stack bogus+ noyylineno wrongly\n%s A\n",
 		 {code(TOK_OPTION), code(TOK_SC_INCLUSIVE), name("A")},
-		 "in.l:1: unrecognized %option: bogus+\n"},
+		 "in.l:1: unrecognized %option: bogus+\nin.l:1: unrecognized %option: wrongly\n"},
+		// a value after an unknown word goes with it
+		{"%option outfil=\"x.c\" reentrnat=yes\n",
+		 {code(TOK_OPTION)},
+		 "in.l:1: unrecognized %option: outfil\nin.l:1: did you mean outfile?\n"
+		 "in.l:1: unrecognized %option: reentrnat\nin.l:1: did you mean reentrant?\n"},
+		// after anything but a word alone, the rest of the line is skipped
+		{"%option yy_foo bogus\n", {code(TOK_OPTION)}, "in.l:1: unrecognized %option: yy\n"},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.input);

@@ -164,8 +164,8 @@ TEST_F(SymTest, DuplicateStartConditionIsReportedAndIgnored)
 	for (const char *name : {"A", "B", "A", "INITIAL"})
 		scinstal(name, 1);
 	std::string err = testing::internal::GetCapturedStderr();
-	EXPECT_EQ(err, "spec.l:7: start condition A declared twice\n"
-		       "spec.l:7: start condition INITIAL declared twice\n");
+	EXPECT_EQ(err, "spec.l:7: warning, start condition A declared twice\n"
+		       "spec.l:7: warning, start condition INITIAL declared twice\n");
 	EXPECT_EQ(syntaxerror, 0);
 	EXPECT_EQ(lastsc, 3);
 	EXPECT_EQ(sclookup("A"), 2);

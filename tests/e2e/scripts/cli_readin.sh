@@ -71,7 +71,11 @@ check_error "vorn: REJECT cannot be used with --direct" --direct reject.l
 check_error "vorn: variable trailing context rules cannot be used with --direct" --direct vtc.l
 check_error "vorn: %option yylineno cannot be used with REJECT" --direct vtc_lineno.l
 printf '%%option yyclass="X"\n%%%%\na    ;\n' >yyclass.l
-check_error "vorn: %option yyclass only meaningful for C++ scanners" yyclass.l
+printf '%%%%\na    ;\n' >plain_rules.l
+check_error 'yyclass.l:1: %option yyclass only meaningful for C++ scanners
+    1 | %option yyclass="X"
+      |         ^~~~~~~' yyclass.l
+check_error "vorn: %option yyclass only meaningful for C++ scanners" --yyclass=X plain_rules.l
 
 # ---- prologue definitions in the scanner -----------------------------------
 printf '%%%%\na    ;\n' >plain.l

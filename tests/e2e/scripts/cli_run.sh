@@ -16,7 +16,7 @@ printf '%%%%\na    ;\na    ;\nb    ;\n' >twice.l
 rc=$?
 [ "$rc" -eq 0 ] || fail "twice.l: exit code $rc: $(cat err.txt)"
 [ -s lex.yy.c ] || fail "twice.l: no lex.yy.c"
-printf 'twice.l:3: warning, rule cannot be matched\n' >want.txt
+printf 'twice.l:3: warning, rule cannot be matched\ntwice.l:2: the earlier rule here matches its text first\n    2 | a    ;\n      | ^\n' >want.txt
 cmp -s err.txt want.txt || fail "twice.l: stderr was: $(cat err.txt)"
 rm -f lex.yy.c
 

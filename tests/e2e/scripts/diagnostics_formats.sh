@@ -51,6 +51,9 @@ errors.l:3:1: error: undefined definition {DIGTI}
       | ^~~~~~~
 ' --diagnostics-format=gnu errors.l
 expect gnu_warning 0 'warns.l:3: warning: rule cannot be matched
+warns.l:2:1: note: the earlier rule here matches its text first
+    2 | [a-z]+\tECHO;
+      | ^~~~~~
 ' --diagnostics-format=gnu -o out.c warns.l
 expect gnu_driver_error 1 'vorn: error: unknown -C option '"'x'"'
 ' --diagnostics-format=gnu -Cx good.l
@@ -81,6 +84,7 @@ error error errors.l:3:1 undefined definition {DIGTI}
 ./vorn --diagnostics-format=sarif -o out.c warns.l 2>warns.sarif
 sarif sarif_warning warns.sarif 'successful true
 warning warning warns.l:3 rule cannot be matched
+  note warns.l:2:1 the earlier rule here matches its text first
 '
 ./vorn --diagnostics-format=sarif --diagnostics-file=good.sarif -o out.c good.l
 sarif sarif_clean_run good.sarif 'successful true
@@ -100,6 +104,7 @@ error error - error writing output file /dev/full
 ./vorn --diagnostics-format=sarif --diagnostics-file=stdin.sarif -t <warns.l >/dev/null
 sarif sarif_stdin stdin.sarif 'successful true
 warning warning %%3Cstdin%%3E:3 rule cannot be matched
+  note %%3Cstdin%%3E:2:1 the earlier rule here matches its text first
 '
 # An input is never taken for the file.
 ./vorn --diagnostics-file=good.l good.l 2>err.txt
@@ -114,14 +119,23 @@ expect color_gnu 1 "${esc}[1mone_error.l:2:1:${esc}[0m ${esc}[1;31merror:${esc}[
       | ${esc}[32m^~~~~~~${esc}[0m
 " --diagnostics-format=gnu --color=always one_error.l
 expect color_plain_warning 0 "${esc}[1mwarns.l:3:${esc}[0m ${esc}[1;35mwarning,${esc}[0m rule cannot be matched
+${esc}[1mwarns.l:2:${esc}[0m the earlier rule here matches its text first
+    2 | [a-z]+\tECHO;
+      | ${esc}[32m^~~~~~${esc}[0m
 " --color -o out.c warns.l
 expect color_gnu_note 0 "${esc}[1mwarns.l:3:${esc}[0m ${esc}[1;35mwarning:${esc}[0m rule cannot be matched
+${esc}[1mwarns.l:2:1:${esc}[0m ${esc}[1;36mnote:${esc}[0m the earlier rule here matches its text first
+    2 | [a-z]+\tECHO;
+      | ${esc}[32m^~~~~~${esc}[0m
 " --diagnostics-format=gnu --color=always -o out.c warns.l
 expect color_never 1 'one_error.l:2:1: error: undefined definition {DIGTI}
     2 | {DIGTI}+\treturn 1;
       | ^~~~~~~
 ' --diagnostics-format=gnu --color=never one_error.l
 expect color_auto_not_a_terminal 0 'warns.l:3: warning, rule cannot be matched
+warns.l:2: the earlier rule here matches its text first
+    2 | [a-z]+\tECHO;
+      | ^~~~~~
 ' -o out.c warns.l
 expect color_bad 1 'vorn: unknown --color value sometimes (use auto, always or never)
 ' --color=sometimes good.l
@@ -138,11 +152,17 @@ fi
 for opt in -Werror --fatal-warnings '-W error'; do
 	rm -f out.c
 	expect "werror($opt)" 1 'warns.l:3: warning, rule cannot be matched
+warns.l:2: the earlier rule here matches its text first
+    2 | [a-z]+\tECHO;
+      | ^~~~~~
 vorn: warnings are treated as errors (-Werror)
 ' $opt -o out.c warns.l
 	[ ! -e out.c ] || fail "$opt: output file left after the failed run"
 done
 expect werror_gnu 1 'warns.l:3: error: rule cannot be matched [-Werror]
+warns.l:2:1: note: the earlier rule here matches its text first
+    2 | [a-z]+\tECHO;
+      | ^~~~~~
 vorn: error: warnings are treated as errors (-Werror)
 ' --diagnostics-format=gnu -Werror -o out.c warns.l
 expect werror_nowarn 0 '' -Werror -w -o out.c warns.l
@@ -152,6 +172,7 @@ expect werror_other 1 "vorn: unknown -W option 'all' (only -Werror is known)
 ./vorn --diagnostics-format=sarif --diagnostics-file=werror.sarif -Werror -o out.c warns.l
 sarif sarif_werror werror.sarif 'successful false
 error warning warns.l:3 rule cannot be matched
+  note warns.l:2:1 the earlier rule here matches its text first
 error error - warnings are treated as errors (-Werror)
 '
 

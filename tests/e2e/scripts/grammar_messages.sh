@@ -58,7 +58,7 @@ check multiple_eof 0 '%%%%\n<<EOF>>\treturn 1;\n<INITIAL><<EOF>>\treturn 2;\n' \
 check all_have_eof 0 '%%%%\n<<EOF>>\treturn 1;\n<<EOF>>\treturn 2;\n' \
 	'spec.l:3: warning, all start conditions already have <<EOF>> rules'
 check sc_declared_twice 0 '%%s A B A\n%%%%\n<A>x\n' \
-	'spec.l:1: start condition A declared twice'
+	'spec.l:1: warning, start condition A declared twice'
 check continued_action 0 '%%%%\nx\t|\ny/z\tputs("yz");\n' \
 	'spec.l:3: warning, trailing context made variable due to preceding '"'|'"' action'
 check ambiguous_range 0 '%%option case-insensitive\n%%%%\n[!-_]\n' \

@@ -66,7 +66,8 @@ check lone_percent_counts 1 '' '%%\nDIGIT\n%%\n\n@\n%%%%\nx\n' \
 	"spec.l:1: unrecognized '%%' directive\n    1 | %%\n      | ^\nspec.l:2: incomplete name definition\n    2 | DIGIT\n      |      ^\nspec.l:3: unrecognized '%%' directive\n    3 | %%\n      | ^\nspec.l:5: bad character: @\n    5 | @\n      | ^\n"
 check incomplete_definition 1 '' 'D [0-9]\nDIGIT\n%%%%\nx\n' 'spec.l:2: incomplete name definition\n    2 | DIGIT\n      |      ^\n'
 check name_defined_twice 1 '' 'A x\nA y\n%%%%\n{A}\n' 'spec.l:2: name defined twice\n    2 | A y\n      | ^\nspec.l:1: the first definition is here\n    1 | A x\n      |   ^\n'
-check sc_declared_twice 0 '' '%%s A B A\n%%%%\n<A>x\n' 'spec.l:1: start condition A declared twice\n    1 | %%s A B A\n      |        ^\n'
+check sc_declared_twice 0 '' '%%s A B A\n%%%%\n<A>x\n' 'spec.l:1: warning, start condition A declared twice\n    1 | %%s A B A\n      |        ^\n'
+check sc_declared_twice_nowarn 0 -w '%%s A B A\n%%%%\n<A>x\n' ''
 check line_directive 1 '' '#line 30 "in.l"\nfoo\n%%%%\nx\n' 'in.l:30: incomplete name definition\n   30 | foo\n      |    ^\n'
 check premature_eof 1 '' '%%s A\n' "spec.l:2: premature EOF\nspec.l:2: no '%%%%' line ends the definitions section\n"
 check unterminated_code_block 1 '' '%%{\nint x;\n' 'spec.l:3: premature EOF\nspec.l:1: the code block began here\n    1 | %%{\n      | ^~\n'
@@ -131,7 +132,13 @@ check not_lower 0 '-i' '%%%%\na|[[:^lower:]]\n' \
 # a plain message, for the first anchored rule only, kept under -w
 check caret_performance 0 '-p -p -w' '%%%%\n^a\tx;\n^b\ty;\n' \
 	"spec.l:2: '^' operator results in sub-optimal performance\n-I (interactive) entails a minor performance penalty\n"
-check unmatchable_rule 0 '' '%%%%\na\tx;\na\ty;\n' 'spec.l:3: warning, rule cannot be matched\n'
+check unmatchable_rule 0 '' '%%%%\na\tx;\na\ty;\n' 'spec.l:3: warning, rule cannot be matched\nspec.l:2: the earlier rule here matches its text first\n    2 | a\tx;\n      | ^\n'
+# The earlier rule is the one that takes the shortest text first: its whole
+# pattern is shown, and a pattern of a {name} at the name in its line.
+check unmatchable_keywords 0 '' 'W\t[a-z]+\n%%%%\n"i"\tx;\n<*>{W}|x\tx;\n"if"|"in"\ty;\n' 'spec.l:5: warning, rule cannot be matched\nspec.l:4: the earlier rule here matches its text first\n    4 | <*>{W}|x\tx;\n      |    ^~~~~\n'
+check unmatchable_nowarn 0 -w '%%%%\na\tx;\na\ty;\n' ''
+# A pattern that matches nothing has no earlier rule to blame.
+check unmatchable_empty_class 0 '' '%%%%\na\tx;\n[^\\x00-\\xff]\ty;\n' 'spec.l:3: warning, rule cannot be matched\n'
 
 # Several errors in one file: all reported, each with its own line.
 check many_errors 1 '' '@\n%%top\nDIGIT\n%%q\n%%\n%%%%\n[z-a]\na{0}\nb{4,2}\n<A>c\n"q\n' \
