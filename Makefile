@@ -4,7 +4,7 @@ PREFIX  ?= /usr/local
 DESTDIR ?=
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build check demo install install-lex-names bench fuzz fuzz-scanners clean
+.PHONY: all deps build check demo build-for-install install install-lex-names bench fuzz fuzz-scanners clean
 
 all: build
 
@@ -40,11 +40,16 @@ demo: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target vorn
 	@bash examples/demo.sh $(BUILD)/vorn
 
-install: build
+# Builds only what is installed (vorn and the libraries), not the tests.
+build-for-install: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target vorn_installed
+
+install: build-for-install
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The POSIX names lex and libl.a (off in a plain install).
-install-lex-names: build
+# The POSIX names lex and libl.a (off in a plain install), with vorn
+# itself, which the lex link names.
+install-lex-names: build-for-install
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX) --component lex-names
 
 # The differential tester, long, by hand: SEEDS random specifications from

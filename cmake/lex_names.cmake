@@ -4,7 +4,8 @@
 # as libvorn.  They are installed with everything else when
 # VORN_INSTALL_LEX_NAMES is on, and alone by
 #   cmake --install <build> --component lex-names
-# which `make install-lex-names` runs.
+# which `make install-lex-names` runs; vorn and its manual page, which the
+# links name, come with them.
 
 option(VORN_INSTALL_LEX_NAMES "also install lex and libl.a" OFF)
 set(lex_names_exclude EXCLUDE_FROM_ALL)
@@ -26,4 +27,10 @@ file(CREATE_LINK vorn.1 ${lex_links}/lex.1 SYMBOLIC)
 install(FILES ${lex_links}/lex DESTINATION ${CMAKE_INSTALL_BINDIR}
   COMPONENT lex-names ${lex_names_exclude})
 install(FILES ${lex_links}/lex.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+  COMPONENT lex-names ${lex_names_exclude})
+# What the links name comes with them, so that the component alone, into an
+# empty prefix, leaves no link to nothing.
+install(TARGETS vorn RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  COMPONENT lex-names ${lex_names_exclude})
+install(FILES doc/vorn.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
   COMPONENT lex-names ${lex_names_exclude})

@@ -1,46 +1,79 @@
 #!/usr/bin/env bash
-# Installs vorn with its POSIX names into a scratch prefix, then configures,
-# builds and checks the autoconf/automake project of the user manual (a bison
-# parser with a lex scanner and a C++ scanner class, both through ylwrap):
-# once with the POSIX names, which autoconf's lex check must find with no
-# settings, up to `make distcheck`; and once with LEX=vorn LEXLIB=-lvorn.
+# Builds and checks the autoconf/automake project of the user manual (a
+# bison parser with a lex scanner and a C++ scanner class, both through
+# ylwrap) up to `make distcheck`, in the three ways the manual gives:
+#  - with the POSIX names alone (the lex-names component installed into an
+#    empty prefix, which must bring what its links name), found by
+#    autoconf's lex check with no settings;
+#  - with AC_PROG_LEX and LEX=vorn LEXLIB=-lvorn, handed on to distcheck
+#    by DISTCHECK_CONFIGURE_FLAGS (no lex on the PATH, so nothing else
+#    would do);
+#  - with VORN_PROG_LEX from the installed share/aclocal/vorn.m4, and no
+#    settings at all.
 # usage: autotools.sh VORN WORKDIR
 set -eu
 vorn=$1 work=$2
 build_dir=$(dirname "$vorn")
 rm -rf "$work" && mkdir -p "$work"
-prefix=$work/prefix
+prefix=$work/prefix          # a plain install
+posix=$work/posix-prefix     # the lex names alone
 fail() { echo "$*"; exit 1; }
 show() { echo "$1 failed:"; tail -40 "$2"; exit 1; }
 
 cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log"
-cmake --install "$build_dir" --prefix "$prefix" --component lex-names >>"$work/install.log"
-[ "$(readlink "$prefix/bin/lex")" = vorn ] || fail "lex is not a link to vorn"
-[ -e "$prefix/share/man/man1/lex.1" ] || fail "lex.1 not installed"
-libdir=$(dirname "$(find "$prefix" -name libl.a | head -1)")
-[ "$libdir" != . ] || fail "libl.a not installed"
+[ -f "$prefix/share/aclocal/vorn.m4" ] || fail "vorn.m4 not installed"
+[ ! -e "$prefix/bin/lex" ] || fail "lex installed by a plain install"
+libdir=$(dirname "$(find "$prefix" -name libvorn.a | head -1)")
+
+cmake --install "$build_dir" --prefix "$posix" --component lex-names >>"$work/install.log"
+[ "$(readlink "$posix/bin/lex")" = vorn ] || fail "lex is not a link to vorn"
+"$posix/bin/lex" --version >/dev/null 2>&1 || fail "the lex link leads nowhere"
+[ -e "$posix/share/man/man1/lex.1" ] && [ -e "$posix/share/man/man1/vorn.1" ] ||
+	fail "lex.1, or the page it names, not installed"
+posix_libdir=$(dirname "$(find "$posix" -name libl.a | head -1)")
+[ "$posix_libdir" != . ] || fail "libl.a not installed"
 
 awk -v out="$work/manual" -f "$(dirname "$0")/../lib/manual_extract.awk" "$VORN_SOURCE_DIR"/doc/manual*.md
 src=$work/manual/autotools
-[ -f "$src/configure.ac" ] || fail "the manual has no autotools example"
+[ -f "$src/configure.ac" ] && [ -f "$src/vorn/configure.ac" ] ||
+	fail "the manual has no autotools example, or not with VORN_PROG_LEX"
 chmod +x "$src/check-programs.sh"
+# The same project with the configure.ac that uses VORN_PROG_LEX.
+vorn_src=$work/vorn-project
+mkdir -p "$vorn_src"
+find "$src" -maxdepth 1 -type f -exec cp -p {} "$vorn_src" \;
+cp "$src/vorn/configure.ac" "$vorn_src/configure.ac"
 (cd "$src" && autoreconf -i) >"$work/autoreconf.log" 2>&1 || show autoreconf "$work/autoreconf.log"
+(cd "$vorn_src" && ACLOCAL_PATH="$prefix/share/aclocal" autoreconf -i) >"$work/autoreconf-vorn.log" 2>&1 ||
+	show "autoreconf with vorn.m4" "$work/autoreconf-vorn.log"
 
-export PATH="$prefix/bin:$PATH" CPPFLAGS="-I$prefix/include" LDFLAGS="-L$libdir"
-
-# configure_in DIR [VAR=VALUE...]: a build directory configured from the source.
+# configure_in DIR SOURCE [VAR=VALUE...]: a build directory configured from SOURCE.
 configure_in() {
-	local dir=$work/$1; shift
+	local dir=$work/$1 source=$2; shift 2
 	mkdir -p "$dir" && cd "$dir"
-	"$src/configure" "$@" >configure.log 2>&1 || show configure "$dir/configure.log"
+	"$source/configure" "$@" >configure.log 2>&1 || show configure "$dir/configure.log"
+}
+makefile_has() {
+	grep -q "^$1 *\$" Makefile || fail "$2: $(grep "^${1%% =*} =" Makefile)"
 }
 
-configure_in posix
-grep -q '^LEX = lex *$' Makefile || fail "autoconf's lex check found $(grep '^LEX =' Makefile)"
-grep -q '^LEXLIB = -ll *$' Makefile || fail "autoconf's lex library check gave $(grep '^LEXLIB =' Makefile)"
-make distcheck >distcheck.log 2>&1 || show "make distcheck" "$work/posix/distcheck.log"
+(
+	export PATH="$posix/bin:$PATH" CPPFLAGS="-I$prefix/include" LDFLAGS="-L$posix_libdir"
+	configure_in posix "$src"
+	makefile_has 'LEX = lex' "autoconf's lex check found"
+	makefile_has 'LEXLIB = -ll' "autoconf's lex library check gave"
+	make distcheck >distcheck.log 2>&1 || show "make distcheck" "$work/posix/distcheck.log"
+)
 
-configure_in named LEX=vorn LEXLIB=-lvorn
-grep -q '^LEX = vorn *$' Makefile || fail "LEX=vorn not taken: $(grep '^LEX =' Makefile)"
-make check >check.log 2>&1 || show "make check" "$work/named/check.log"
+export PATH="$prefix/bin:$PATH" CPPFLAGS="-I$prefix/include" LDFLAGS="-L$libdir"
+configure_in named "$src" LEX=vorn LEXLIB=-lvorn
+makefile_has 'LEX = vorn' "LEX=vorn not taken"
+make distcheck DISTCHECK_CONFIGURE_FLAGS='LEX=vorn LEXLIB=-lvorn' >distcheck.log 2>&1 ||
+	show "make distcheck with DISTCHECK_CONFIGURE_FLAGS" "$work/named/distcheck.log"
+
+configure_in macro "$vorn_src"
+makefile_has 'LEX = vorn' "VORN_PROG_LEX set"
+makefile_has 'LEXLIB = -lvorn' "VORN_PROG_LEX set"
+makefile_has 'LEX_OUTPUT_ROOT = lex.yy' "VORN_PROG_LEX set"
+make distcheck >distcheck.log 2>&1 || show "make distcheck with VORN_PROG_LEX" "$work/macro/distcheck.log"
 echo ok
