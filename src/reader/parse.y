@@ -89,8 +89,8 @@ static void parser_stack_free(void *block)
 %token TOK_REPEAT_OPEN 301
 %token TOK_REPEAT_CLOSE 302
 %token TOK_PROPERTY 303
-%token TOK_OPT_MAX_DFA_STATES 305
 %token TOK_OPT_GRAPH 304
+%token TOK_OPT_MAX_DFA_STATES 305
 
 %%
 
