@@ -121,9 +121,11 @@ static bool finish_outputs(bool write_failed, bool stages_ok)
 
 /* The reader of the output went away before its end (vorn -t | head): the
  * text was lost, which the user likely meant, so nothing is told, and the
- * run ends as any writer into a closed pipe does, killed by SIGPIPE. */
+ * run ends as any writer into a closed pipe does, killed by SIGPIPE; what
+ * the messages still hold (a SARIF log) is written first. */
 static int end_as_by_sigpipe()
 {
+	diagnostics_finish(1);
 	signal(SIGPIPE, SIG_DFL);
 	raise(SIGPIPE);
 	return 1;  /* SIGPIPE blocked: still a failure */

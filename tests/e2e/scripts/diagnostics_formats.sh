@@ -106,6 +106,11 @@ sarif sarif_stdin stdin.sarif 'successful true
 warning warning %%3Cstdin%%3E:3 rule cannot be matched
   note %%3Cstdin%%3E:2:1 the earlier rule here matches its text first
 '
+# A run killed by SIGPIPE (its reader stopped early) still writes its log.
+{ printf '%%%%\n'; for i in $(seq 1 400); do printf 'keyword%dx\treturn %d;\n' "$i" "$i"; done; } >big.l
+./vorn --diagnostics-format=sarif --diagnostics-file=pipe.sarif -t big.l | head -c 1 >/dev/null
+sarif sarif_sigpipe pipe.sarif 'successful false
+'
 # An input is never taken for the file.
 ./vorn --diagnostics-file=good.l good.l 2>err.txt
 grep -q 'refusing to overwrite input file good.l' err.txt || fail "diagnostics file over the input: $(cat err.txt)"
