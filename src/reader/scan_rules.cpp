@@ -212,12 +212,21 @@ int begin_action(int condition)
 	return NO_TOKEN;
 }
 
+/* The action of a rule line begins.  A line that opens or closes a scope
+ * <S>{ ... } is no rule (in_rule is 0 there): a "|" action before it
+ * stays pending for the rule after it, whose action the "|" rule shares. */
+void action_begins_here()
+{
+	bracelevel = 0;
+	if (in_rule)
+		continued_action = 0;
+}
+
 int pattern_end_at_blanks()
 {
 	if (sf_skip_ws())
 		return NO_TOKEN;
-	bracelevel = 0;
-	continued_action = 0;
+	action_begins_here();
 	scan_action_begins(RULE_ACTION, scan_next_location());
 	return begin_action(RULE_ACTION);
 }
@@ -234,8 +243,7 @@ int pattern_end_at_newline()
 		++linenum;
 		return NO_TOKEN;
 	}
-	bracelevel = 0;
-	continued_action = 0;
+	action_begins_here();
 	/* Let the action see the end of its (empty) line. */
 	scan_unput('\n');
 	return begin_action(RULE_ACTION);
