@@ -53,12 +53,14 @@ install-lex-names: build-for-install
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX) --component lex-names
 
 # The differential tester, long, by hand: SEEDS random specifications from
-# seed FIRST_SEED on, each in every mode and variant (see tests/difftest).
+# seed FIRST_SEED on, each in every mode and variant (see tests/difftest);
+# UTF8=1 writes them all under %option utf8.
 SEEDS      ?= 1000
 FIRST_SEED ?= 1000
 fuzz: build
 	$(BUILD)/tests/difftest/vorn_difftest --vorn $(BUILD)/vorn --include include \
-		--seeds $(FIRST_SEED)-$(shell echo $$(($(FIRST_SEED) + $(SEEDS) - 1))) -j $(JOBS)
+		--seeds $(FIRST_SEED)-$(shell echo $$(($(FIRST_SEED) + $(SEEDS) - 1))) -j $(JOBS) \
+		$(if $(UTF8),--utf8)
 
 # Coverage-guided fuzzing of generated scanners, long, by hand (clang and
 # libFuzzer; see tests/fuzz/README.md): FUZZ_TIME seconds (0: no limit) or

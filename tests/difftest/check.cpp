@@ -127,6 +127,7 @@ CheckResult check_spec(const Toolchain &tc, const Spec &spec, const std::vector<
 	traits.reject = spec_uses_reject(spec);
 	traits.eight_bit = spec_uses_8bit(spec);
 	traits.interactive = spec.always_interactive;
+	traits.utf8 = spec.utf8;
 	for (const Cell &cell : cells) {
 		const char *refusal = expected_refusal(*cell.mode, *cell.variant, traits);
 		std::string sub = std::string(cell.variant->name) + cell.mode->name;

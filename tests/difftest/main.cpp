@@ -34,6 +34,7 @@ struct Options {
 	int rotate = 0; /* 0: every cell for every seed */
 	bool keep = false;
 	bool shrink = true;
+	bool utf8 = false; /* every specification under %option utf8 */
 	std::string work;
 	std::vector<Cell> cells;
 };
@@ -43,7 +44,8 @@ struct Options {
 	fprintf(stderr, "vorn_difftest: %s\n"
 		"usage: vorn_difftest --vorn PATH --include DIR [--seeds A-B | --seed N]... [-j N]\n"
 		"       [--inputs N] [--modes M,M] [--variants V,V] [--work DIR] [--keep]\n"
-		"       [--rotate N] [--sanitize full|light|none] [--no-sanitize] [--no-shrink] [--shrink-limit N] [--cc CC] [--cxx CXX]\n", msg);
+		"       [--rotate N] [--sanitize full|light|none] [--no-sanitize] [--no-shrink] [--shrink-limit N] [--cc CC] [--cxx CXX]\n"
+		"       [--utf8]\n", msg);
 	exit(2);
 }
 
@@ -112,6 +114,7 @@ Options parse(int argc, char **argv)
 		else if (a == "--no-shrink") o.shrink = false;
 		else if (a == "--shrink-limit") o.shrink_limit = atoi(value().c_str());
 		else if (a == "--rotate") o.rotate = std::max(1, atoi(value().c_str()));
+		else if (a == "--utf8") o.utf8 = true;
 		else usage(("unknown argument " + a).c_str());
 	}
 	if (o.tc.sanitize != "full" && o.tc.sanitize != "light" && o.tc.sanitize != "none")
@@ -168,7 +171,7 @@ std::string failing_cells(const std::vector<Failure> &failures)
 std::string check_seed(const Options &o, uint64_t seed, Tally &tally, bool &failed)
 {
 	Rng rng(seed);
-	Spec spec = generate_spec(rng);
+	Spec spec = generate_spec(rng, o.utf8);
 	std::vector<TestInput> inputs = generate_inputs(spec, rng, o.inputs);
 	std::string dir = o.work + "/seed" + std::to_string(seed);
 	run_command("rm -rf '" + dir + "' && mkdir -p '" + dir + "'");

@@ -23,14 +23,15 @@ int newlines(const std::string &text, size_t from, size_t to)
 
 } // namespace
 
-RuleKind rule_kind(const Rule &rule, const Defs &defs, bool after_continued)
+RuleKind rule_kind(const Rule &rule, const Defs &defs, bool after_continued,
+	const Reading &reading)
 {
 	if (rule.eol)
 		return after_continued ? RuleKind{RuleKind::Variable, 0} : RuleKind{RuleKind::FixedTail, 1};
 	if (!rule.trail)
 		return {};
-	std::optional<int> head = fixed_length(rule.head, defs);
-	std::optional<int> tail = fixed_length(*rule.trail, defs);
+	std::optional<int> head = fixed_length(rule.head, defs, reading);
+	std::optional<int> tail = fixed_length(*rule.trail, defs, reading);
 	int headcnt = head ? *head : 0;
 	bool tail_variable = !tail;
 	if (after_continued) {
@@ -50,7 +51,8 @@ bool has_variable_trailing_context(const Spec &spec)
 {
 	bool after_continued = false;
 	for (const Rule &r : spec.rules) {
-		if (!r.eof && rule_kind(r, spec.defs, after_continued).how == RuleKind::Variable)
+		if (!r.eof && rule_kind(r, spec.defs, after_continued, reading_of(spec)).how ==
+				RuleKind::Variable)
 			return true;
 		after_continued = r.continued;
 	}
@@ -149,9 +151,10 @@ Model::Compiled::Compiled(const Spec &s, int csize) : spec(s)
 		Node newline;
 		newline.byte = '\n';
 		const Node *tail = r.eol ? &newline : r.trail ? &*r.trail : nullptr;
-		cr.full = std::make_unique<Nfa>(r.head, spec.defs, csize, tail);
-		cr.head = std::make_unique<Nfa>(r.head, spec.defs, csize);
-		cr.kind = rule_kind(r, spec.defs, after_continued);
+		Reading reading = reading_of(spec);
+		cr.full = std::make_unique<Nfa>(r.head, spec.defs, csize, tail, reading);
+		cr.head = std::make_unique<Nfa>(r.head, spec.defs, csize, nullptr, reading);
+		cr.kind = rule_kind(r, spec.defs, after_continued, reading);
 		cr.action = action;
 		cr.action_id = action_id;
 		rules.push_back(std::move(cr));

@@ -32,7 +32,8 @@ struct RuleKind {
 /* The kind the generator gives a rule: the head's length is taken when it
  * is fixed, else the tail's; neither, or a rule that follows a "|"
  * action, makes the rule variable.  "$" is a tail of one newline. */
-RuleKind rule_kind(const Rule &rule, const Defs &defs, bool after_continued);
+RuleKind rule_kind(const Rule &rule, const Defs &defs, bool after_continued,
+	const Reading &reading = {});
 
 /* Whether any rule has trailing context that is found at run time. */
 bool has_variable_trailing_context(const Spec &spec);

@@ -63,6 +63,8 @@ const char *expected_refusal(const Mode &m, const Variant &v, const SpecTraits &
 		return "an interactive scanner where the scanner reads ahead";
 	if (v.refuses_fast && std::strstr(m.options, "-CF"))
 		return "-CF with -+";
+	if (m.csize == 128 && t.utf8)
+		return "utf8 in a 7-bit scanner";
 	if (m.csize == 128 && t.eight_bit)
 		return "an 8-bit character in a 7-bit scanner";
 	return nullptr;

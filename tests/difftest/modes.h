@@ -21,6 +21,7 @@ struct SpecTraits {
 	bool reject = false;      /* REJECT or trailing context found at run time */
 	bool eight_bit = false;   /* a pattern names a byte above 127 */
 	bool interactive = false; /* %option always-interactive */
+	bool utf8 = false;        /* %option utf8 */
 };
 
 struct Variant {

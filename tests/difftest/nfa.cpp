@@ -3,7 +3,27 @@
 
 namespace difftest {
 
-Nfa::Nfa(const Node &pattern, const Defs &defs, int csize, const Node *tail)
+namespace {
+
+/* '.' under utf8: every scalar value, newline too or not. */
+std::shared_ptr<const CpBits> any_character(bool newline)
+{
+	auto make = [](bool with_newline) {
+		auto any = std::make_shared<CpBits>();
+		for (int32_t c = 0; c < kCodePoints; ++c)
+			if (is_scalar(c) && (with_newline || c != '\n'))
+				any->set(static_cast<size_t>(c));
+		return std::shared_ptr<const CpBits>(std::move(any));
+	};
+	static const std::shared_ptr<const CpBits> dot = make(false), dot_all = make(true);
+	return newline ? dot_all : dot;
+}
+
+} // namespace
+
+Nfa::Nfa(const Node &pattern, const Defs &defs, int csize, const Node *tail,
+	const Reading &reading)
+	: reading_(reading)
 {
 	Fragment f = build(pattern, defs, csize);
 	if (tail) {
@@ -33,6 +53,30 @@ Nfa::Fragment Nfa::build_set(const ByteSet &set)
 	states_[a].on = set;
 	states_[a].next = b;
 	return {a, b};
+}
+
+Nfa::Fragment Nfa::build_code_point(int32_t cp)
+{
+	Fragment f = build_set(ByteSet());
+	states_[f.start].cp = cp;
+	return f;
+}
+
+Nfa::Fragment Nfa::build_code_points(std::shared_ptr<const CpBits> set)
+{
+	Fragment f = build_set(ByteSet());
+	states_[f.start].cps = std::move(set);
+	return f;
+}
+
+/* Under utf8 a transition takes the character cp, else the byte. */
+bool Nfa::takes(const State &s, unsigned char byte, int32_t cp) const
+{
+	if (!reading_.utf8)
+		return s.on.test(byte);
+	if (s.cps)
+		return s.cps->test(static_cast<size_t>(cp));
+	return s.cp >= 0 && same_character(cp, s.cp, reading_);
 }
 
 Nfa::Fragment Nfa::build_repeat(const Node &kid, int lo, int hi, const Defs &defs, int csize)
@@ -67,6 +111,8 @@ Nfa::Fragment Nfa::build_repeat(const Node &kid, int lo, int hi, const Defs &def
 Nfa::Fragment Nfa::build(const Node &n, const Defs &defs, int csize)
 {
 	auto one = [&](int c) {
+		if (reading_.utf8)
+			return build_code_point(c);
 		ByteSet set;
 		if (c < csize)
 			set.set(c);
@@ -74,8 +120,11 @@ Nfa::Fragment Nfa::build(const Node &n, const Defs &defs, int csize)
 	};
 	switch (n.kind) {
 	case NodeKind::Byte: return one(n.byte);
+	case NodeKind::CodePoint: return one(n.cps.front());
 	case NodeKind::Dot:
 	case NodeKind::DotAll: {
+		if (reading_.utf8)
+			return build_code_points(any_character(n.kind == NodeKind::DotAll));
 		ByteSet set;
 		for (int c = 0; c < csize; ++c)
 			set.set(c);
@@ -83,15 +132,21 @@ Nfa::Fragment Nfa::build(const Node &n, const Defs &defs, int csize)
 			set.reset('\n');
 		return build_set(set);
 	}
-	case NodeKind::Class: return build_set(class_members(n.cls, csize));
+	case NodeKind::Class:
+		if (reading_.utf8)
+			return build_code_points(class_codepoints(n.cls, reading_));
+		return build_set(class_members(n.cls, csize));
 	case NodeKind::Quoted:
+	case NodeKind::CpQuoted:
 	case NodeKind::Seq: {
 		Fragment f{add_state(), 0};
 		f.end = f.start;
-		size_t count = n.kind == NodeKind::Quoted ? n.text.size() : n.kids.size();
+		size_t count = n.kind == NodeKind::Quoted ? n.text.size()
+			: n.kind == NodeKind::CpQuoted ? n.cps.size() : n.kids.size();
 		for (size_t i = 0; i < count; ++i) {
 			Fragment k = n.kind == NodeKind::Quoted
 				? one(static_cast<unsigned char>(n.text[i]))
+				: n.kind == NodeKind::CpQuoted ? one(n.cps[i])
 				: build(n.kids[i], defs, csize);
 			add_eps(f.end, k.start);
 			f.end = k.end;
@@ -149,12 +204,17 @@ std::vector<size_t> Nfa::match_ends(const std::string &text, size_t from) const
 		if (p == text.size())
 			break;
 		unsigned char c = static_cast<unsigned char>(text[p]);
+		Decoded unit{c, 1, true};
+		if (reading_.utf8)
+			unit = decode_utf8(text, p);
+		if (!unit.ok)
+			break;
 		std::vector<int> next;
 		for (int s : set)
 			in_set[s] = 0;
 		for (int s : set) {
 			int t = states_[s].next;
-			if (t >= 0 && states_[s].on.test(c) && !in_set[t]) {
+			if (t >= 0 && takes(states_[s], c, unit.cp) && !in_set[t]) {
 				in_set[t] = 1;
 				next.push_back(t);
 			}
@@ -162,6 +222,7 @@ std::vector<size_t> Nfa::match_ends(const std::string &text, size_t from) const
 		if (next.empty())
 			break;
 		set.swap(next);
+		p += unit.length - 1;
 	}
 	return ends;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "rng.h"
+#include "utf8_pattern.h"
 
 namespace difftest {
 
@@ -153,14 +154,19 @@ ByteSet class_members(const ClassTerm &cls, int csize)
 std::string render_pattern(const Node &n, const Defs &defs)
 {
 	switch (n.kind) {
+	case NodeKind::CodePoint:
+	case NodeKind::CpQuoted: return render_utf8_leaf(n);
 	case NodeKind::Byte: return render_byte(n.byte, n.spelling);
 	case NodeKind::Dot: return ".";
 	case NodeKind::DotAll: return "(?s:.)";
 	case NodeKind::Quoted: return render_quoted(n.text);
 	case NodeKind::Class: {
-		std::string s = render_bracket(n.cls.first);
+		auto bracket = [](const Bracket &b) {
+			return b.unicode ? render_utf8_bracket(b) : render_bracket(b);
+		};
+		std::string s = bracket(n.cls.first);
 		for (const auto &[op, b] : n.cls.more)
-			s += std::string(op == '-' ? "{-}" : "{+}") + render_bracket(b);
+			s += std::string(op == '-' ? "{-}" : "{+}") + bracket(b);
 		return s;
 	}
 	case NodeKind::Seq: {
@@ -190,19 +196,22 @@ std::string render_pattern(const Node &n, const Defs &defs)
 	return "";
 }
 
-std::optional<int> fixed_length(const Node &n, const Defs &defs)
+std::optional<int> fixed_length(const Node &n, const Defs &defs, const Reading &reading)
 {
+	bool leaf = n.kids.empty() && n.kind != NodeKind::Ref;
+	if (reading.utf8 && leaf)
+		return utf8_fixed_length(n, reading);
 	switch (n.kind) {
 	case NodeKind::Byte:
 	case NodeKind::Dot:
 	case NodeKind::DotAll:
 	case NodeKind::Class: return 1;
 	case NodeKind::Quoted: return static_cast<int>(n.text.size());
-	case NodeKind::Ref: return fixed_length(defs[n.ref].pattern, defs);
+	case NodeKind::Ref: return fixed_length(defs[n.ref].pattern, defs, reading);
 	case NodeKind::Seq: {
 		int sum = 0;
 		for (const Node &k : n.kids) {
-			std::optional<int> len = fixed_length(k, defs);
+			std::optional<int> len = fixed_length(k, defs, reading);
 			if (!len)
 				return std::nullopt;
 			sum += *len;
@@ -226,7 +235,12 @@ std::string sample_pattern(const Node &n, const Defs &defs, Rng &rng, const Samp
 			s += sample_pattern(k, defs, rng, ctx);
 		return s;
 	};
+	bool leaf = n.kids.empty() && n.kind != NodeKind::Ref;
+	if (ctx.reading.utf8 && leaf)
+		return sample_utf8_leaf(n, rng, ctx);
 	switch (n.kind) {
+	case NodeKind::CodePoint:
+	case NodeKind::CpQuoted: return sample_utf8_leaf(n, rng, ctx);
 	case NodeKind::Byte: return std::string(1, static_cast<char>(n.byte));
 	case NodeKind::Quoted: return n.text;
 	case NodeKind::Dot:
@@ -269,6 +283,8 @@ bool uses_8bit(const Node &n, const Defs &defs)
 		return false;
 	};
 	switch (n.kind) {
+	case NodeKind::CodePoint:
+	case NodeKind::CpQuoted: return true;  /* utf8, which a 7-bit scanner refuses */
 	case NodeKind::Byte: return n.byte >= 128;
 	case NodeKind::Quoted:
 		for (unsigned char c : n.text)

@@ -66,7 +66,17 @@ struct Spec {
 	bool always_interactive = false;
 	/* The bytes the generator aimed the patterns at, for making inputs. */
 	std::vector<unsigned char> alphabet;
+	/* %option utf8 (patterns of code points, utf8_pattern.h), with the
+	 * code points aimed at; under it, maybe %option case-insensitive. */
+	bool utf8 = false;
+	bool caseless = false;
+	std::vector<int32_t> cp_alphabet;
 };
+
+inline Reading reading_of(const Spec &spec)
+{
+	return Reading{spec.utf8, spec.caseless};
+}
 
 /* How the driver hands the input to the scanner.  Created is a buffer of
  * yy_create_buffer on the file, as large as the whole input. */

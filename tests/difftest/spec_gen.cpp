@@ -6,6 +6,7 @@
 #include "model.h"
 #include "nfa.h"
 #include "rng.h"
+#include "utf8_pattern.h"
 
 namespace difftest {
 
@@ -66,7 +67,9 @@ struct Gen {
 	Node leaf()
 	{
 		Node n;
-		int k = rng.below(100);
+		if (spec.utf8 && (spec.defs.empty() || rng.percent(92)))
+			return utf8_leaf(rng, spec.cp_alphabet);
+		int k = spec.utf8 ? 99 : rng.below(100); /* under utf8: a reference */
 		if (k < 50) {
 			n.kind = NodeKind::Byte;
 			n.byte = some_byte();
@@ -161,6 +164,10 @@ struct Gen {
 		int extra = rng.between(1, 3);
 		for (int i = 0; i < extra; ++i)
 			spec.alphabet.push_back(rng.pick(kPool));
+		if (spec.utf8) {
+			spec.cp_alphabet = utf8_alphabet(rng);
+			spec.caseless = rng.percent(30);
+		}
 	}
 
 	Op terminal_op(int rule_index)
@@ -252,8 +259,9 @@ struct Gen {
 		return r;
 	}
 
-	Spec generate()
+	Spec generate(bool utf8)
 	{
+		spec.utf8 = utf8;
 		choose_features();
 		choose_alphabet();
 		int ndefs = rng.percent(40) ? rng.between(1, 2) : 0;
@@ -299,6 +307,8 @@ std::string input_text(const Spec &spec, Rng &rng, const SampleContext &ctx, siz
 				text += sample_pattern(*r.trail, spec.defs, rng, ctx);
 			if (r.eol && rng.percent(70))
 				text += '\n';
+		} else if (k < 90 && spec.utf8) {
+			text += utf8_noise(rng, ctx.cp_alphabet);
 		} else if (k < 90) {
 			text += static_cast<char>(rng.pick(ctx.alphabet));
 		} else {
@@ -326,11 +336,11 @@ Source some_source(Rng &rng, bool has_nul, bool whole_buffers_only)
 
 } // namespace
 
-Spec generate_spec(Rng &rng)
+Spec generate_spec(Rng &rng, bool utf8)
 {
 	for (;;) {
 		Gen g(rng);
-		Spec spec = g.generate();
+		Spec spec = g.generate(utf8);
 		if (spec_is_sound(spec))
 			return spec;
 	}
@@ -341,6 +351,8 @@ std::vector<TestInput> generate_inputs(const Spec &spec, Rng &rng, int count)
 	/* The bytes the patterns talk about, to aim the samples at. */
 	SampleContext ctx;
 	ctx.alphabet = spec.alphabet.empty() ? std::vector<unsigned char>{'a', 'b'} : spec.alphabet;
+	ctx.reading = reading_of(spec);
+	ctx.cp_alphabet = spec.cp_alphabet;
 	bool reject = spec_uses_reject(spec);
 	if (reject)
 		ctx.limit = 2000; /* tokens a file buffer of YY_BUF_SIZE holds */

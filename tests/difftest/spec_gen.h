@@ -12,8 +12,9 @@ class Rng;
 
 /* A specification over a small alphabet: overlapping rules, name
  * definitions, start conditions, anchors, trailing context, "|" actions,
- * end-of-file rules and actions that use the scanner's interface. */
-Spec generate_spec(Rng &rng);
+ * end-of-file rules and actions that use the scanner's interface; with
+ * utf8, patterns of code points under %option utf8. */
+Spec generate_spec(Rng &rng, bool utf8 = false);
 
 /* Inputs built from what the rules match, with noise, NULs, 8-bit bytes
  * and long tokens, each with a way to feed it (stdin or a memory buffer,

@@ -286,6 +286,8 @@ std::string definitions(const Spec &spec, const RunConfig &defaults)
 		s += "#define YYLMAX 65536 /* room for the longest tokens of the inputs */\n";
 	s += "}\n";
 	s += "%option noyywrap\n";
+	if (spec.utf8)
+		s += spec.caseless ? "%option utf8 case-insensitive\n" : "%option utf8\n";
 	if (spec.yylineno)
 		s += "%option yylineno\n";
 	if (spec.array)
