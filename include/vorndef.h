@@ -265,12 +265,14 @@ void set_tables_verify(int sense);
 void set_unistd(int sense);
 
 /* Output files (output_file.cpp).  A regular file is written under a
- * temporary name beside it and renamed onto its name when the run has
- * succeeded; anything else is written straight through and never removed. */
+ * temporary name and takes its name when the run has succeeded, by a
+ * rename or, where a rename would change the file's identity, by copying;
+ * anything else is written straight through and never removed. */
 struct output_file {
 	char *name;    /* as the user named it, for messages; null while unused */
 	char *target;  /* the file the temporary one replaces */
 	char *temp;    /* the temporary file; null when written straight through */
+	bool copy_over;  /* commit by copying into target, not by renaming */
 	pid_t owner;   /* the process that opened it, the only one that may
 			* commit or discard it */
 };
@@ -297,6 +299,14 @@ int output_file_open(struct output_file *of, const char *name);
 const char *commit_output_files();
 /* Removes every temporary file of this process. */
 void discard_output_files();
+/* The same from a signal handler: async-signal-safe, frees nothing. */
+void discard_temporaries_now();
+/* From now on a fatal signal removes the temporary files and the table
+ * text directory first (output_file_signals.cpp). */
+void discard_outputs_on_fatal_signals();
+/* The file at the end of a chain of symbolic links starting at name (name
+ * itself when it is no link); empty for a chain that does not end. */
+std::string final_link_target(std::string name);
 
 // ======================================================================
 // Reader: input scanner and token stream

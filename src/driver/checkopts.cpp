@@ -437,6 +437,8 @@ void check_options()
 	init_ecs_lists();
 	define_function_style_macros();
 
+	/* Before the first temporary file or table text file is made. */
+	discard_outputs_on_fatal_signals();
 	name_output_files();
 	open_output_file();
 	open_header_file();

@@ -116,6 +116,72 @@ for f in out.c out.h; do
 done
 [ "$(LC_ALL=C ls -A)" = "$before" ] || fail "SIGTERM: files now: $(LC_ALL=C ls -A | tr '\n' ' ')"
 
+# every other signal that ends a process by default does the same (no
+# header here: the header's m4 is a child of the header tee, not of vorn);
+# no core files from SIGQUIT and SIGXCPU
+ulimit -c 0
+for sig in HUP INT QUIT USR1 USR2 ALRM VTALRM PROF XCPU XFSZ; do
+	printf '#!/bin/sh\nkill -%s $PPID\nexec %s "$@"\n' "$sig" "$(command -v m4)" >stopping-m4
+	chmod +x stopping-m4
+	(M4=./stopping-m4 exec ./vorn -S tiny.skl -o out.c --tables-file=out.tables spec.l 2>err.txt)
+	rc=$?
+	rm -f err.txt stopping-m4
+	want=$((128 + $(kill -l "$sig")))
+	[ "$rc" -eq "$want" ] || fail "SIG$sig: exit status $rc, expected $want"
+	for f in out.c out.tables; do
+		[ "$(cat $f)" = previous ] || fail "SIG$sig: $f was changed"
+	done
+	[ "$(LC_ALL=C ls -A)" = "$before" ] || fail "SIG$sig: files now: $(LC_ALL=C ls -A | tr '\n' ' ')"
+done
+
+# ... and the run's directory of table text goes too: here the m4 stage
+# reads its whole input, waits for that directory, then stops the run
+awk 'BEGIN { print "%%"; for (i = 0; i < 3000; ++i) printf "w%d\treturn %d;\n", i, i }' >big.l
+mkdir tables-tmp
+printf '#!/bin/sh\ncat >/dev/null\nwhile [ -z "$(ls %s/tables-tmp)" ]; do sleep 0.01; done\nkill -QUIT $PPID\n' "$PWD" >stopping-m4
+chmod +x stopping-m4
+(TMPDIR=$PWD/tables-tmp M4=./stopping-m4 exec ./vorn -Cf -Ca -o out.c big.l 2>err.txt)
+rc=$?
+[ "$rc" -eq 131 ] || fail "SIGQUIT with table files: exit status $rc, expected 131: $(cat err.txt)"
+[ -z "$(ls -A tables-tmp)" ] || fail "SIGQUIT: left $(ls -A tables-tmp)"
+rm -rf err.txt stopping-m4 big.l tables-tmp
+[ "$(cat out.c)" = previous ] || fail "SIGQUIT with table files: out.c was changed"
+[ "$(LC_ALL=C ls -A)" = "$before" ] || fail "SIGQUIT with table files: files now: $(LC_ALL=C ls -A | tr '\n' ' ')"
+
+# a link to nothing as an output: a failed run makes nothing at its end,
+# a successful one makes the file there and leaves the link a link (also
+# at the end of a chain of links, and in another directory)
+mkdir -p linked
+ln -s linked/made.c dangling.c
+ln -s made.h linked/dangling.h
+ln -s linked/dangling.h chain.h
+ln -s made.tables dangling.tables
+ln -s loop.c loop.c
+before=$(LC_ALL=C ls -A)
+keeps_previous 'EOF encountered inside an action' -o dangling.c --header-file=chain.h \
+	--tables-file=dangling.tables bad.l
+[ -z "$(ls -A linked | grep -v dangling.h)" ] || fail "dangling links: a failed run made $(ls -A linked)"
+run_vorn -S tiny.skl -o dangling.c --header-file=chain.h --tables-file=dangling.tables spec.l
+grep -q '^int user_code_marker;$' linked/made.c || fail "dangling.c: linked/made.c not written"
+grep -q '^int header_ok_marker;$' linked/made.h || fail "chain.h: linked/made.h not written"
+[ -s made.tables ] || fail "dangling.tables: made.tables not written"
+for l in dangling.c chain.h linked/dangling.h dangling.tables; do
+	[ -L $l ] || fail "$l is no longer a symbolic link"
+done
+expect_message "could not create loop.c: Too many levels of symbolic links" -o loop.c spec.l
+rm -rf linked made.tables dangling.c chain.h dangling.tables loop.c
+before=$(LC_ALL=C ls -A)
+
+# names of up to 255 bytes, the longest a directory entry holds
+name248=$(printf '%0244d' 0).out
+name255=$(printf '%0251d' 0).out
+rm -f lex.*
+run_vorn -S tiny.skl -o "$name255" --header-file="$name248" --tables-file="${name255%.out}.tab" spec.l
+grep -q '^int user_code_marker;$' "$name255" || fail "255-byte name: scanner not written"
+grep -q '^int header_ok_marker;$' "$name248" || fail "248-byte name: header not written"
+[ -s "${name255%.out}.tab" ] || fail "255-byte name: tables not written"
+rm -f "$name255" "$name248" "${name255%.out}.tab"
+
 # a successful run replaces the file, keeping its permissions, and writes
 # through a symbolic link to the file it names
 chmod 640 out.c
