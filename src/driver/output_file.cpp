@@ -19,9 +19,9 @@
 // TMPDIR).
 //
 // The generator's five outputs (scanner, header, tables, backing-up report,
-// graph)
-// are the records of this file.  Filter processes are copies of the generator and inherit
-// them, so only the process that opened a record commits or discards it.
+// graph) are the records of this file.  Filter processes are copies of the
+// generator and inherit them, so only the process that opened a record
+// commits or discards it.
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
