@@ -186,12 +186,9 @@ protected:
 	yy_state_type yy_last_accepting_state;
 	char* yy_last_accepting_cpos;
 
-	// The match in progress as far as the last refill matched it (the
-	// back-up point too, for scanners that record it while matching).
+	// The match in progress as far as the last refill matched it.
 	std::size_t yy_resume_len;
 	yy_state_type yy_resume_state;
-	yy_state_type yy_resume_accepting_state;
-	std::size_t yy_resume_accepting_len;
 
 	// REJECT and variable trailing context.
 	yy_state_type* yy_state_buf;

@@ -900,6 +900,26 @@ const char *get_int16_decl();
 const char *get_int32_decl();
 const char *get_state_decl();
 
+/* The frame of yylex (gen_frame.cpp, note [frame locals]): whether the code
+ * being written runs in it (make_tables clears this for the helpers after
+ * yylex), the m4 switches of its locals, and the names under which the
+ * matcher code reaches the per-token state. */
+extern bool matcher_in_frame;
+void gen_frame_definitions();
+const char *bol_var();
+/* The flag as YY_RULE_SETUP, inside yylex, reaches it. */
+const char *rule_setup_bol_var();
+const char *accepting_state_var();
+const char *accepting_cpos_var();
+
+/* Self-loop skipping in the table modes (gen_tables_skip.cpp, note
+ * [self-loop skip]): ntod notes every row; gen_skip_tables writes the
+ * tables once the rows are all known, and skips_self_loops then says
+ * whether it wrote any. */
+void note_self_loops(int ds, const int state[]);
+void gen_skip_tables();
+bool skips_self_loops();
+
 /* Matcher code emitters. */
 void gen_backing_up();
 void gen_bu_action();
@@ -907,10 +927,11 @@ void gen_bu_case_start();
 void gen_start_state();
 void gen_next_compressed_state(const char *char_map);
 void gen_next_state(int worry_about_NULs);
-void gen_resume_definitions();
 void gen_resume_reset();
 void gen_resume_state();
 void gen_next_match();
+/* The compressed tables' loop without REJECT (gen_matcher_compressed.cpp). */
+void gen_compressed_next_match();
 void gen_find_action();
 void gen_NUL_trans();
 
@@ -921,9 +942,9 @@ void note_rule_action(int rule, int offset, bool gives_back);
 bool has_empty_action(int rule);
 /* Whether a rule's action may start with nothing matched. */
 bool match_may_be_empty();
-/* The beginning-of-line flag as the action's start keeps it, as a line of
- * a macro or of code. */
-void gen_bol_update(bool in_macro);
+/* The beginning-of-line flag (the lvalue `flag`) as the action's start
+ * keeps it, as a line of a macro or of code. */
+void gen_bol_update(const char *flag, bool in_macro);
 void plan_table_empty_actions();
 void gen_table_empty_action_macros();
 void gen_table_next_token_label();

@@ -85,7 +85,7 @@ bool match_may_be_empty()
 	return false;
 }
 
-void gen_bol_update(bool in_macro)
+void gen_bol_update(const char *flag, bool in_macro)
 {
 	if (!bol_needed)
 		return;
@@ -98,9 +98,9 @@ void gen_bol_update(bool in_macro)
 		indent_up();
 	}
 	do_indent();
-	out(yymore_used && yytext_is_array
-		? "YY_CURRENT_BUFFER_LVALUE->yy_at_bol = (yytext[yyleng - 1] == '\\n');"
-		: "YY_CURRENT_BUFFER_LVALUE->yy_at_bol = (yy_cp[-1] == '\\n');");
+	out(flag);
+	out(yymore_used && yytext_is_array ? " = (yytext[yyleng - 1] == '\\n');"
+					   : " = (yy_cp[-1] == '\\n');");
 	outn(end);
 	if (guarded)
 		indent_down();
@@ -156,7 +156,7 @@ void gen_table_empty_action_shortcut()
 	}
 	indent_up();
 	indent_puts("{ /* an empty action: no yytext to set up */");
-	gen_bol_update(false);
+	gen_bol_update(bol_var(), false);
 	indent_puts("yy_bp = yy_cp;");
 	indent_puts("goto yy_next_token;");
 	indent_puts("}");

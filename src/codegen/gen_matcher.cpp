@@ -4,8 +4,11 @@
 // tables of gen_tables*.cpp: the start state, the matching loop, one
 // transition, the transition on NUL, the search for the action number and
 // the back-up bookkeeping.  The text runs inside the frame of yylex (locals
-// yy_cp, yy_bp, yy_current_state, yy_act; scanner state reached through
-// YY_G) and of yy_get_previous_state / yy_try_NUL_trans.
+// yy_cp, yy_bp, yy_current_state, yy_act, and the per-token state of note
+// [frame locals] in gen_frame.cpp) and of yy_get_previous_state /
+// yy_try_NUL_trans (scanner state reached through YY_G); the names of the
+// frame's variables come from gen_frame.cpp, which knows which of the two
+// is being written.
 //
 // Owns indent_level: the caller sets it before each stop point, and every
 // line written through indent_puts is prefixed with that many tabs.
@@ -23,8 +26,9 @@
 // no back-up point: the back-up case finds it by matching the text of the
 // token again (see note [back-up by rescan]).
 // See note [start-state numbering] in dfa.cpp: start condition c starts in
-// state 2c-1, or 2c at the beginning of a line, so YY_AT_BOL() is added.
+// state 2c-1, or 2c at the beginning of a line, so the flag is added.
 #include <cstdio>
+#include <string>
 
 #include "vorndef.h"
 
@@ -34,28 +38,29 @@ namespace {
 
 constexpr int CHAR_MAP_SIZE = 256;
 
-bool compressed_tables()
+/* One line of code: text, then one of the frame's variables, then more. */
+void indent_puts3(const char *before, const char *var, const char *after)
 {
-	return !fulltbl && !fullspd;
+	indent_puts((std::string(before) + var + after).c_str());
 }
 
-bool needs_backing_up()
+/* "yy_cp = <the back-up position>;" and the same for the state. */
+void gen_take_back_up_point(const char *cpos_offset)
 {
-	return num_backing_up > 0 && !reject;
+	indent_puts3("yy_cp = ", accepting_cpos_var(), cpos_offset);
+	indent_puts3("yy_current_state = ", accepting_state_var(), ";");
 }
 
-/* Note [back-up by rescan]: a full or fast scanner jams in the state it has
- * reached, one character past its text, so only a jam in a state that
- * accepts nothing needs the back-up point, and the matching loop, the
- * rescan after a refill and the NUL transition do not record it.  The
- * back-up case matches the text from yy_bp to the jam again, recording as
- * it goes; yy_bp is the start of the match on every path into that case.
- * Compressed scanners run into the jam state on every token and record
- * while they match. */
-bool records_while_matching()
-{
-	return needs_backing_up() && compressed_tables() && !direct;
-}
+/* Note [back-up by rescan]: the table modes stop in the state that jams,
+ * one character past their text, so only a jam in a state that accepts
+ * nothing needs the back-up point, and the matching loop, the rescan after
+ * a refill and the NUL transition do not record it.  The back-up case
+ * (in yylex, so the point lives in its locals) matches the text from yy_bp
+ * to the jam again, recording as it goes; yy_bp is the start of the match
+ * on every path into that case.  The compressed table tells a jam by its
+ * target, the jam state, and so looks before it steps, as the full and
+ * fast tables do by their entries; only REJECT, which walks back through
+ * the states it saved, still steps into the jam state. */
 
 /* The class of the character at yy_cp.  The space after the bracket keeps
  * a table lookup such as yy_nxt[s][yy_ec[...] ] from closing with two
@@ -137,7 +142,10 @@ void gen_fast_next_match()
 	indent_puts("}");
 }
 
-void gen_compressed_next_match()
+/* REJECT walks back through the states it saved, one a character, so it
+ * steps into the jam state like the matcher of old; see
+ * gen_matcher_compressed.cpp for the others. */
+void gen_reject_next_match()
 {
 	indent_puts("do");
 	indent_up();
@@ -151,11 +159,6 @@ void gen_compressed_next_match()
 		indent_put_dec("while ( yy_base[yy_current_state] != %d );", jambase);
 	else
 		indent_put_dec("while ( yy_current_state != %d );", jamstate);
-
-	if (!reject && !interactive) {
-		indent_puts("yy_cp = YY_G(yy_last_accepting_cpos);");
-		indent_puts("yy_current_state = YY_G(yy_last_accepting_state);");
-	}
 }
 
 /* The REJECT form of the action search: walk back through the saved
@@ -235,21 +238,6 @@ void gen_reject_find_action()
 	indent_down();
 }
 
-void gen_compressed_find_action()
-{
-	indent_puts("yy_act = yy_accept[yy_current_state];");
-	if (!interactive)
-		return;
-	indent_puts("if ( yy_act == 0 )");
-	indent_up();
-	indent_puts("{ /* have to back up */");
-	indent_puts("yy_cp = YY_G(yy_last_accepting_cpos);");
-	indent_puts("yy_current_state = YY_G(yy_last_accepting_state);");
-	indent_puts("yy_act = yy_accept[yy_current_state];");
-	indent_puts("}");
-	indent_down();
-}
-
 void gen_fast_NUL_trans()
 {
 	indent_put_dec("int yy_c = %d;", NUL_ec);
@@ -304,8 +292,8 @@ void gen_backing_up()
 			    : "if ( yy_accept[yy_current_state] )");
 	indent_up();
 	indent_puts("{");
-	indent_puts("YY_G(yy_last_accepting_state) = yy_current_state;");
-	indent_puts("YY_G(yy_last_accepting_cpos) = yy_cp;");
+	indent_puts3("", accepting_state_var(), " = yy_current_state;");
+	indent_puts3("", accepting_cpos_var(), " = yy_cp;");
 	indent_puts("}");
 	indent_down();
 }
@@ -314,14 +302,16 @@ void gen_start_state()
 {
 	if (fullspd) {
 		/* Unsigned: the index needs no sign extension. */
-		indent_puts(bol_needed
-			? "yy_current_state = yy_start_state_list[YY_CAST(unsigned int, YY_G(yy_start) + YY_AT_BOL())];"
-			: "yy_current_state = yy_start_state_list[YY_CAST(unsigned int, YY_G(yy_start))];");
+		std::string index = "YY_G(yy_start)";
+		if (bol_needed)
+			index = index + " + " + bol_var();
+		indent_puts3("yy_current_state = yy_start_state_list[YY_CAST(unsigned int, ",
+			index.c_str(), ")];");
 		return;
 	}
 	indent_puts("yy_current_state = YY_G(yy_start);");
 	if (bol_needed)
-		indent_puts("yy_current_state += YY_AT_BOL();");
+		indent_puts3("yy_current_state += ", bol_var(), ";");
 	if (reject) {
 		outn("m4_ifdef( [[M4_YY_USES_REJECT]],");
 		outn("[[");
@@ -331,12 +321,6 @@ void gen_start_state()
 	}
 }
 
-void gen_resume_definitions()
-{
-	if (records_while_matching())
-		out_m4_define("M4_YY_BACK_UP_WHILE_MATCHING", nullptr);
-}
-
 void gen_resume_reset()
 {
 	indent_puts("YY_G(yy_resume_len) = 0;	/* a new match */");
@@ -344,21 +328,14 @@ void gen_resume_reset()
 
 /* The start of yy_get_previous_state, with yy_cp at the start of the text:
  * go on where the last call for this match stopped, or start the match
- * from its beginning.  Where the matcher
- * records the back-up point as it goes, the point saved with that call is
- * restored too; it is saved only once it belongs to the match. */
+ * from its beginning. */
 void gen_resume_state()
 {
-	indent_puts(records_while_matching() ? "if ( YY_G(yy_resume_len) > 1 )"
-					     : "if ( YY_G(yy_resume_len) )");
+	indent_puts("if ( YY_G(yy_resume_len) )");
 	indent_up();
 	indent_puts("{");
 	indent_puts("yy_cp += YY_G(yy_resume_len);");
 	indent_puts("yy_current_state = YY_G(yy_resume_state);");
-	if (records_while_matching()) {
-		indent_puts("YY_G(yy_last_accepting_state) = YY_G(yy_resume_accepting_state);");
-		indent_puts("YY_G(yy_last_accepting_cpos) = YY_G(yytext_ptr) + YY_G(yy_resume_accepting_len);");
-	}
 	if (reject) {
 		outn("m4_ifdef( [[M4_YY_USES_REJECT]],");
 		outn("[[");
@@ -378,7 +355,6 @@ void gen_resume_state()
 void gen_next_compressed_state(const char *char_map)
 {
 	indent_put2s("unsigned int yy_c = %s;", char_map);
-	gen_backing_up();
 	indent_puts("while ( yy_chk[yy_base[yy_current_state] + yy_c] != yy_current_state )");
 	indent_up();
 	indent_puts("{");
@@ -412,8 +388,6 @@ void gen_transition(int worry_about_NULs, bool record_after)
 		snprintf(char_map, sizeof char_map, "%s", loop_char_map());
 
 	if (nul_block) {
-		if (compressed_tables())
-			gen_backing_up();
 		indent_puts("if ( *yy_cp )");
 		indent_up();
 		indent_puts("{");
@@ -449,6 +423,8 @@ void gen_back_up_rescan()
 {
 	indent_puts("{");
 	indent_puts("char *yy_jam_cp = yy_cp;");
+	indent_puts3("yy_state_type ", accepting_state_var(), " = YY_NO_STATE;");
+	indent_puts3("char *", accepting_cpos_var(), " = yy_bp;");
 	outc('\n');
 	gen_start_state();
 	indent_puts("for ( yy_cp = yy_bp; yy_cp < yy_jam_cp; ++yy_cp )");
@@ -457,6 +433,7 @@ void gen_back_up_rescan()
 	gen_transition(true, true);
 	indent_puts("}");
 	indent_down();
+	gen_take_back_up_point(" + 1;");
 	indent_puts("}");
 }
 
@@ -485,13 +462,7 @@ void gen_bu_action()
 	if (reject || num_backing_up == 0)
 		return;
 	gen_bu_case_start();
-	if (fullspd || fulltbl) {
-		gen_back_up_rescan();
-		indent_puts("yy_cp = YY_G(yy_last_accepting_cpos) + 1;");
-	} else {
-		indent_puts("yy_cp = YY_G(yy_last_accepting_cpos);");
-	}
-	indent_puts("yy_current_state = YY_G(yy_last_accepting_state);");
+	gen_back_up_rescan();
 	indent_puts("goto yy_find_action;");
 	outc('\n');
 	set_indent(0);
@@ -503,6 +474,8 @@ void gen_next_match()
 		gen_full_next_match();
 	else if (fullspd)
 		gen_fast_next_match();
+	else if (reject)
+		gen_reject_next_match();
 	else
 		gen_compressed_next_match();
 }
@@ -516,23 +489,14 @@ void gen_find_action()
 	else if (reject)
 		gen_reject_find_action();
 	else
-		gen_compressed_find_action();
+		indent_puts("yy_act = yy_accept[yy_current_state];");
 }
 
 void gen_NUL_trans()
 {
-	if (records_while_matching())
-		indent_puts("char *yy_cp = YY_G(yy_c_buf_p);");
 	outc('\n');
 
 	if (nultrans) {
-		/* A compressed scanner records the back-up point before each
-		 * step, this one too: the state before the NUL may be the last
-		 * that accepts.  Nothing else records it, since the matching
-		 * loop left it on the way to the end-of-buffer state and the
-		 * state recomputed up to the NUL is not recorded there. */
-		if (records_while_matching())
-			gen_backing_up();
 		indent_puts("yy_current_state = yy_NUL_trans[yy_current_state];");
 		indent_puts("yy_is_jam = (yy_current_state == 0);");
 	} else if (fulltbl) {

@@ -57,7 +57,7 @@ void gen_rule_setup()
 	set_indent(0);
 	indent_puts("#define YY_RULE_SETUP \\");
 	indent_up();
-	gen_bol_update(true);
+	gen_bol_update(rule_setup_bol_var(), true);
 	indent_puts("YY_USER_ACTION");
 	indent_down();
 }
@@ -175,16 +175,13 @@ void gen_action_switch()
 	}
 }
 
-/* 14.0, end-of-buffer case where a NUL jams: where to find the action. */
+/* 14.0, end-of-buffer case where a NUL jams: the match ends before the
+ * NUL, in the state before it; if that accepts nothing, the back-up case
+ * finds the point to go back to (note [back-up by rescan]). */
 void gen_jam_on_NUL_setup()
 {
 	set_indent(4);
-	if (!fullspd && !fulltbl && !direct && !reject && !interactive) {
-		indent_puts("yy_cp = YY_G(yy_last_accepting_cpos);");
-		indent_puts("yy_current_state = YY_G(yy_last_accepting_state);");
-	} else {
-		indent_puts("yy_cp = YY_G(yy_c_buf_p);");
-	}
+	indent_puts("yy_cp = YY_G(yy_c_buf_p);");
 	set_indent(1);
 }
 
@@ -290,6 +287,7 @@ void make_tables()
 	gen_jam_on_NUL_setup();
 
 	skelout();  /* 15.0 */
+	matcher_in_frame = false;
 	if (direct)
 		gen_direct_previous_state();
 	else

@@ -261,11 +261,13 @@ void gen_scanner_definitions()
 	gen_trans_info_struct();
 	gen_all_tables();
 
-	if (num_backing_up > 0 && !reject && file_statics()) {
+	/* The table modes find the back-up point in yylex alone, in its locals
+	 * (note [back-up by rescan]); direct code records it in these. */
+	if (num_backing_up > 0 && !reject && file_statics() && direct) {
 		indent_puts("static yy_state_type yy_last_accepting_state;");
 		indent_puts("static char *yy_last_accepting_cpos;\n");
 	}
-	gen_resume_definitions();
+	gen_frame_definitions();
 	if (nultrans)
 		gen_NUL_trans_table();
 	if (file_statics()) {

@@ -315,6 +315,7 @@ void gentabs()
 	gen_def_table(total_states, wide);
 	gen_nxt_table(wide);
 	gen_chk_table(wide);
+	gen_skip_tables();
 	vorn_free(acc);
 }
 
