@@ -23,7 +23,12 @@
 
 namespace {
 
-/* A run of the state's own bytes, after the step that kept it. */
+/* Bytes tested a round in the skip: a round costs one pointer step. */
+constexpr int SKIP_UNROLL = 4;
+
+/* A run of the state's own bytes, after the step that kept it.  No set
+ * holds NUL, so each test reads a byte only after every byte before it
+ * kept the state, and the first NUL ends the run. */
 void gen_skip_run()
 {
 	indent_puts("if ( yy_next_state == yy_cs )");
@@ -32,9 +37,24 @@ void gen_skip_run()
 	indent_puts("unsigned int yy_m = yy_skip_mask[yy_cs];");
 	outc('\n');
 	indent_puts("++yy_cp;");
-	indent_puts("while ( yy_skip_set[YY_SC_TO_UI(*yy_cp)] & yy_m )");
+	indent_puts("for ( ; ; )");
 	indent_up();
-	indent_puts("++yy_cp;");
+	indent_puts("{");
+	for (int k = 0; k < SKIP_UNROLL; ++k) {
+		indent_put_dec("if ( ! (yy_skip_set[YY_SC_TO_UI(yy_cp[%d])] & yy_m) )", k);
+		indent_up();
+		if (k == 0) {
+			indent_puts("break;");
+		} else {
+			indent_puts("{");
+			indent_put_dec("yy_cp += %d;", k);
+			indent_puts("break;");
+			indent_puts("}");
+		}
+		indent_down();
+	}
+	indent_put_dec("yy_cp += %d;", SKIP_UNROLL);
+	indent_puts("}");
 	indent_down();
 	indent_puts("continue;");
 	indent_puts("}");
@@ -97,8 +117,11 @@ void gen_compressed_next_match()
 	indent_puts("for ( ; ; )");
 	indent_up();
 	indent_puts("{");
-	indent_put2s(useecs ? "size_t yy_c = YY_CAST(size_t, %s);" : "size_t yy_c = %s;",
-		useecs ? "yy_ec[YY_SC_TO_UI(*yy_cp)]" : "YY_SC_TO_UI(*yy_cp)");
+	/* The byte goes to size_t without a stop at unsigned int, which would
+	 * cost a conversion on every step. */
+	indent_puts(useecs
+		? "size_t yy_c = YY_CAST(size_t, yy_ec[YY_CAST(size_t, YY_CAST(unsigned char, *yy_cp))]);"
+		: "size_t yy_c = YY_CAST(size_t, YY_CAST(unsigned char, *yy_cp));");
 	indent_puts("size_t yy_s = yy_cs;");
 	indent_puts("size_t yy_next_state;");
 	outc('\n');
