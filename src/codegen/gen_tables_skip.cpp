@@ -18,7 +18,7 @@
 // A byte keeps state s when yy_skip_set[byte] & yy_skip_mask[s] is not 0.
 // The sets are the distinct byte sets of the self-looping states; the
 // bits go to the sets that the most states share (then to the earliest),
-// up to 32, and the two tables take the narrowest unsigned type that the
+// up to 31, and the two tables take the narrowest unsigned type that the
 // number of bits fits.  A state whose set gets no bit just takes the
 // table step for every byte, as before.
 //
@@ -33,7 +33,8 @@
 
 namespace {
 
-constexpr int MAX_SETS = 32;
+/* Bit 31 stays clear: the elements are written as ints. */
+constexpr int MAX_SETS = 31;
 constexpr int BYTES = 256;
 
 using class_set = std::bitset<257>;
