@@ -4,7 +4,11 @@
 #  1. Seconds and peak memory to generate each specification, per mode.
 #  2. What doubling the keywords of the C tokenizer costs, per mode.
 #  3. Generate + compile (cc -O2) of the C tokenizer with 2,000 keywords,
-#     per mode.
+#     per mode, with the sizes of the source and the object.
+#  4. Big specifications in --direct beside the default mode: the
+#     cross-referencer stand-in of bench/xref_spec.py (about 5,000 DFA
+#     states), source size and cc -O2 time; and the C tokenizer with 1,500
+#     keywords compiled by gcc -O1 and clang -O1.
 # Seconds are wall time, the best of BENCH_RUNS runs (default 3; compiles
 # BENCH_COMPILE_RUNS, default 1, since they take minutes), the commands of
 # a table taking turns so that a busy spell of this shared machine slows
@@ -70,6 +74,15 @@ ratio() {
 	if [ "$1" = - ] || [ "$2" = - ]; then echo -; else python3 -c "print(f'{$2 / max($1, 0.001):.2f}')"; fi
 }
 
+# object_kib FILE: text and data of an object file, or - without one.
+object_kib() {
+	if [ -f "$1" ] && command -v size >/dev/null; then
+		size "$1" | awk 'NR == 2 { print int(($1 + $2) / 1024) }'
+	else
+		echo -
+	fi
+}
+
 # The specifications, NAME.l for vorn and NAME.re for re2c:
 #   ctok            bench/ctok.l and its twin bench/ctok.re
 #   ctok+Nkw        the same with N keyword rules in front
@@ -101,7 +114,7 @@ LEX_RULES = "\n%%\n"
 RE2C_ANCHOR = '\t"/*"\t{ goto comment; }\n'
 assert LEX_RULES in ctok_l and RE2C_ANCHOR in ctok_re, "ctok.l or ctok.re changed"
 write("ctok", ctok_l, ctok_re)
-for n in (1000, 2000, 4000):
+for n in (1000, 1500, 2000, 4000):
     words = keywords(n)
     lex = "".join(w + "\tcounts[KEYWORD]++;\n" for w in words)
     re2c = "".join('\t"%s"\t{ counts[KEYWORD]++; goto initial; }\n' % w
@@ -213,15 +226,42 @@ mapfile -t gen <generate.txt
 mapfile -t comp <compile.txt
 
 printf '\nGenerate + compile (%s -O2) of ctok+2000kw, seconds\n' "$cc"
-printf '%-10s %9s %9s %9s %11s\n' mode generate compile total "source KiB"
+printf '%-10s %9s %9s %9s %11s %11s\n' mode generate compile total "source KiB" "object KiB"
 for i in "${!names[@]}"; do
 	if [ "${gen[$i]}" = - ]; then
 		printf '%-10s %9s\n' "${names[$i]}" refused
 		continue
 	fi
-	file=kw${names[$i]}.c
-	[ $i -eq 0 ] && file=kw-re2c.c
-	printf '%-10s %9s %9s %9s %11d\n' "${names[$i]}" "${gen[$i]}" "${comp[$i]}" \
+	file=kw${names[$i]}
+	[ $i -eq 0 ] && file=kw-re2c
+	printf '%-10s %9s %9s %9s %11d %11s\n' "${names[$i]}" "${gen[$i]}" "${comp[$i]}" \
 		"$(python3 -c "print(f'{${gen[$i]} + ${comp[$i]}:.3f}')" 2>/dev/null || echo -)" \
-		$(($(stat -c %s "$file") / 1024))
+		$(($(stat -c %s "$file.c") / 1024)) "$(object_kib "$file.o")"
 done
+
+# Table 4: big specifications in --direct.
+python3 "$here/xref_spec.py" >xref.l
+for mode in --direct -Cem; do
+	"$vorn" $(vorn_options "$mode") -o "xref$mode.c" xref.l
+	"$vorn" $(vorn_options "$mode") -o "kw1500$mode.c" ctok+1500kw.l
+done
+{
+	for mode in --direct -Cem; do
+		command_line "$cc" -O2 -I"$here" -c -o "xref$mode.o" "xref$mode.c"
+	done
+	for compiler in gcc clang; do
+		command_line "$compiler" -O1 -I"$here" -c -o kw1500.o kw1500--direct.c
+	done
+} | measure "$compile_runs" | cut -d' ' -f1 >big.txt
+mapfile -t big <big.txt
+printf '\nBig specifications: xref (%s DFA states)\n' \
+	"$("$vorn" -v -o /dev/null xref.l 2>&1 | sed -n 's|^ *\([0-9]*\)/[0-9]* DFA states.*|\1|p')"
+printf '%-10s %11s %11s %12s\n' mode "source KiB" "object KiB" "cc -O2 s"
+i=0
+for mode in --direct -Cem; do
+	printf '%-10s %11d %11s %12s\n' "$mode" $(($(stat -c %s "xref$mode.c") / 1024)) \
+		"$(object_kib "xref$mode.o")" "${big[$i]}"
+	i=$((i + 1))
+done
+printf '\nctok+1500kw in --direct, -O1: gcc %s s, clang %s s (clang/gcc %s)\n' \
+	"${big[2]}" "${big[3]}" "$(ratio "${big[2]}" "${big[3]}")"

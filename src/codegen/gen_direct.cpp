@@ -11,12 +11,14 @@
 //        end of the input), yy_NUL_trans (a state's target on a NUL that is
 //        a character of the input), yy_direct_sets, the byte sets the
 //        blocks test (gen_direct_sets.cpp), the loops' skip functions
-//        (gen_direct_skip.cpp), and the YY_DIRECT_RULE_N
+//        (gen_direct_skip.cpp), in big specifications the rows of
+//        gen_direct_lookup.cpp and the chains of gen_direct_family.cpp,
+//        and the YY_DIRECT_RULE_N
 //        labels of the rules' entries (gen_direct_rules.cpp);
 //   9.0  the jump into the first block of the token, the start state,
 //        "yy_match:" and the jump to the block of yy_current_state
 //        (gen_direct_dispatch.cpp), the rules' entries, then the shared
-//        code and the blocks;
+//        code, the families' code and the blocks;
 //   10.0 the action of yy_current_state, reached by backing up (action 0
 //        restores the recorded state) and at the end of the input;
 //   13.0 the back-up case (action 0);
@@ -142,6 +144,8 @@ void gen_direct_tables()
 	plan_direct_states();
 	gen_direct_set_table();
 	gen_direct_skip_functions();
+	gen_direct_lookup_tables();
+	gen_direct_family_tables();
 	plan_direct_rule_entries();
 }
 
@@ -160,6 +164,7 @@ void gen_direct_match()
 	gen_direct_rule_entries();
 	gen_rescan();
 	gen_nul();
+	gen_direct_families();
 	for (int ds = 1; ds <= lastdfa; ++ds)
 		if (ds != end_of_buffer_state)
 			gen_direct_state(ds);

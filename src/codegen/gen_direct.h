@@ -41,23 +41,51 @@ void gen_direct_skip_call(int skip);
 /* The shape of each state's block (gen_direct_plan.cpp).  Targets are
  * states, or: */
 constexpr int DIRECT_JAM = 0;       /* no transition: the match ends */
+using direct_row = std::array<int, 256>;   /* a target for every byte */
 struct direct_group {
 	int target;
 	std::vector<int> bytes;   /* ascending, never NUL */
 	direct_byte_test test;    /* unless the block switches */
 };
 struct direct_state_plan {
+	int state;                /* 0: the state is in yy_current_state */
+	int accepting;            /* the rule of a jam, 0 to back up, -1:
+	                           * yy_accept's for yy_current_state */
 	bool leaf;                /* no transitions: jam without reading */
 	bool has_loop;
 	direct_byte_test loop;    /* the bytes leading back to the state */
 	int skip;                 /* the loop's skip function, or -1 */
+	int lookup;               /* the row of yy_direct_lookup, or -1 */
 	bool use_switch;
 	std::vector<direct_group> groups;  /* tested in order */
 	int fallback;             /* the target of every other byte but NUL */
 	bool jams;                /* some byte ends the match in the state */
 };
+direct_row direct_targets(int ds);
+direct_state_plan plan_direct_block(int ds, int accepting, const direct_row &targets);
 void plan_direct_states();
 const direct_state_plan &direct_plan(int ds);
+
+/* Big specifications (gen_direct_family.cpp): direct_compact says whether
+ * the code is written small rather than fast; states whose rows differ in
+ * at most one byte share the code of their family. */
+bool direct_compact();
+void plan_direct_families();
+void plan_direct_family_rests();
+int direct_family(int ds);              /* -1: a block of its own */
+const direct_state_plan &direct_family_rest(int family);
+bool direct_family_entry(int ds);       /* a block of code jumps to it */
+const char *direct_family_label(int ds);
+void gen_direct_family_tables();
+void gen_direct_family_entry(int ds);
+void gen_direct_families();
+
+/* Rows of targets for blocks with many (gen_direct_lookup.cpp): the row
+ * for the targets, or -1 where the block tests or switches instead. */
+void reset_direct_lookups();
+int direct_lookup_for(const direct_row &targets, size_t distinct_targets);
+int direct_lookup_offset(int lookup);
+void gen_direct_lookup_tables();
 
 /* The jumps into the blocks (gen_direct_dispatch.cpp): with the token's
  * first byte from its start state, and to the block of yy_current_state. */
@@ -75,7 +103,11 @@ void gen_direct_rule_entries();
 void gen_direct_token_label();
 void gen_direct_to_rule(int rule);
 
-/* The block of code of one state (gen_direct_state.cpp). */
+/* The block of code of one state (gen_direct_state.cpp), and a block
+ * from its plan alone. */
 void gen_direct_state(int ds);
+void gen_direct_block(const direct_state_plan &plan);
+/* A byte's step to a target: jam, or consume it and go to its block. */
+void gen_direct_step(const direct_state_plan &plan, int target);
 
 #endif

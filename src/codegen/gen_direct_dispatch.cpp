@@ -108,6 +108,8 @@ void gen_state_table()
 		do_indent();
 		if (ds == 0 || ds == end_of_buffer_state)
 			out("YY_DIRECT_AT(yy_direct_rescan),\n");
+		else if (direct_family(ds) >= 0)
+			out_str("YY_DIRECT_AT(%s),\n", direct_family_label(ds));
 		else
 			out_dec("YY_DIRECT_AT(yy_direct_%d),\n", ds);
 	}
@@ -120,9 +122,17 @@ void gen_state_switch()
 	indent_puts("switch ( yy_current_state )");
 	indent_up();
 	indent_puts("{");
-	for (int ds = 1; ds <= lastdfa; ++ds)
-		if (ds != end_of_buffer_state)
+	for (int ds = 1; ds <= lastdfa; ++ds) {
+		if (ds == end_of_buffer_state)
+			continue;
+		if (direct_family(ds) >= 0) {
+			do_indent();
+			out_dec("case %d: ", ds);
+			out_str("goto %s;\n", direct_family_label(ds));
+		} else {
 			indent_put_dec2("case %d: goto yy_direct_%d;", ds, ds);
+		}
+	}
 	indent_puts("default: goto yy_direct_rescan;");
 	indent_puts("}");
 	indent_down();
@@ -139,6 +149,11 @@ void gen_direct_first_jump()
 	outn("\tYY_CAST(int, YY_CAST(const char *, &&label) - YY_CAST(const char *, &&yy_direct_rescan))");
 	indent_puts("{");
 	gen_first_table();
+	/* The compiler takes a computed goto to lead to any label whose
+	 * address is taken, the families' code among them, which reads the
+	 * state at once. */
+	if (direct_compact())
+		indent_puts("yy_current_state = 0;");
 	indent_puts(bol_needed
 		? "__extension__ ({ goto *YY_CAST(const void *, YY_CAST(const char *, &&yy_direct_rescan) +"
 		  " yy_direct_first[YY_CAST(unsigned int, YY_G(yy_start) + YY_AT_BOL())][YY_SC_TO_UI(*yy_cp++)]); });"

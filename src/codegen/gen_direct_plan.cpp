@@ -12,7 +12,14 @@
 //     fallback, taken without a test; NUL always has its own way out (to
 //     yy_direct_nul); up to MAX_TESTED_GROUPS further groups are tested
 //     one after the other, larger groups first, and beyond that a switch
-//     on the byte lets the compiler build a jump table.
+//     on the byte lets the compiler build a jump table, or, in big
+//     specifications, the block looks the target up in a row of a table
+//     (gen_direct_lookup.cpp).
+//
+// In big specifications, states whose rows differ in at most one byte are
+// not blocks of their own but share their family's code
+// (gen_direct_family.cpp); a family's rest is planned here as a block whose
+// state is in yy_current_state.
 //
 // Owns the plans (one per DFA state, rebuilt by every call).
 #include <algorithm>
@@ -27,14 +34,6 @@ constexpr int BYTES = 256;
 constexpr int MAX_TESTED_GROUPS = 3;
 
 std::vector<direct_state_plan> plans;
-
-bool is_leaf(int ds)
-{
-	for (int byte = 0; byte < BYTES; ++byte)
-		if (direct_target(ds, byte) != DIRECT_JAM)
-			return false;
-	return true;
-}
 
 direct_byte_set members(const std::vector<int> &bytes)
 {
@@ -51,11 +50,11 @@ bool larger_first(const direct_group &a, const direct_group &b)
 	return a.bytes.front() < b.bytes.front();
 }
 
-void plan_loop(int ds, direct_state_plan *plan)
+void plan_loop(int ds, const direct_row &targets, direct_state_plan *plan)
 {
 	std::vector<int> loop_bytes;
 	for (int byte = 1; byte < BYTES; ++byte)
-		if (direct_target(ds, byte) == ds)
+		if (ds != 0 && targets[byte] == ds)
 			loop_bytes.push_back(byte);
 	plan->has_loop = !loop_bytes.empty();
 	plan->skip = -1;
@@ -65,14 +64,12 @@ void plan_loop(int ds, direct_state_plan *plan)
 	}
 }
 
-void plan_groups(int ds, direct_state_plan *plan)
+void plan_groups(int ds, const direct_row &targets, direct_state_plan *plan)
 {
 	std::map<int, std::vector<int>> by_target;
-	for (int byte = 1; byte < BYTES; ++byte) {
-		int target = direct_target(ds, byte);
-		if (!(plan->has_loop && target == ds))
-			by_target[target].push_back(byte);
-	}
+	for (int byte = 1; byte < BYTES; ++byte)
+		if (!(plan->has_loop && targets[byte] == ds))
+			by_target[targets[byte]].push_back(byte);
 	for (auto &[target, bytes] : by_target)
 		plan->groups.push_back(direct_group{target, bytes, {}});
 	std::sort(plan->groups.begin(), plan->groups.end(), larger_first);
@@ -85,38 +82,57 @@ void plan_groups(int ds, direct_state_plan *plan)
 	plan->jams = plan->fallback == DIRECT_JAM;
 	for (const direct_group &group : plan->groups)
 		plan->jams |= group.target == DIRECT_JAM;
-	plan->use_switch = plan->groups.size() > MAX_TESTED_GROUPS;
-	if (!plan->use_switch)
+	plan->lookup = direct_lookup_for(targets, plan->groups.size() + 1);
+	plan->use_switch = plan->lookup < 0 && plan->groups.size() > MAX_TESTED_GROUPS;
+	if (plan->lookup < 0 && !plan->use_switch)
 		for (direct_group &group : plan->groups)
 			group.test = direct_test_for(members(group.bytes));
 }
 
-direct_state_plan plan_state(int ds)
+} // namespace
+
+direct_row direct_targets(int ds)
+{
+	direct_row targets{};
+	for (int byte = 0; byte < BYTES; ++byte)
+		targets[byte] = direct_target(ds, byte);
+	return targets;
+}
+
+direct_state_plan plan_direct_block(int ds, int accepting, const direct_row &targets)
 {
 	direct_state_plan plan{};
-	plan.leaf = is_leaf(ds);
+	plan.state = ds;
+	plan.accepting = accepting;
+	plan.leaf = true;
+	for (int byte = 0; byte < BYTES; ++byte)
+		plan.leaf &= targets[byte] == DIRECT_JAM;
 	plan.jams = plan.leaf;
 	if (plan.leaf)
 		return plan;
-	plan_loop(ds, &plan);
-	plan_groups(ds, &plan);
+	plan_loop(ds, targets, &plan);
+	plan_groups(ds, targets, &plan);
 	return plan;
 }
-
-} // namespace
 
 void plan_direct_states()
 {
 	reset_direct_sets();
 	reset_direct_skips();
+	reset_direct_lookups();
+	plan_direct_families();
 	plans.assign(lastdfa + 1, direct_state_plan{});
 	for (int ds = 1; ds <= lastdfa; ++ds)
-		if (ds != end_of_buffer_state)
-			plans[ds] = plan_state(ds);
+		if (ds != end_of_buffer_state && direct_family(ds) < 0)
+			plans[ds] = plan_direct_block(ds, direct_accepting(ds), direct_targets(ds));
+	plan_direct_family_rests();
+	/* A link's plan, for what asks about its jams, is its family's rest. */
+	for (int ds = 1; ds <= lastdfa; ++ds)
+		if (direct_family(ds) >= 0)
+			plans[ds] = direct_family_rest(direct_family(ds));
 }
 
 const direct_state_plan &direct_plan(int ds)
 {
 	return plans[ds];
 }
-

@@ -95,7 +95,7 @@ void plan_direct_rule_entries()
 			continue;
 		const direct_state_plan &plan = direct_plan(ds);
 		if (plan.jams)
-			add_entry(direct_accepting(ds));
+			add_entry(plan.accepting);
 	}
 }
 

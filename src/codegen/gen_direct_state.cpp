@@ -22,33 +22,29 @@ namespace {
 constexpr int LABELS_PER_LINE = 8;
 constexpr int LOOP_UNROLL = 8;
 
-void gen_jam(int ds)
+void gen_jam(const direct_state_plan &plan)
 {
-	gen_direct_to_rule(direct_accepting(ds));
-}
-
-void gen_step(int ds, int target)
-{
-	if (target == DIRECT_JAM) {
-		gen_jam(ds);
+	if (plan.accepting < 0) {
+		indent_puts("yy_act = yy_accept[yy_current_state];");
+		indent_puts("goto yy_direct_action;");
 	} else {
-		indent_puts("++yy_cp;");
-		indent_put_dec("goto yy_direct_%d;", target);
+		gen_direct_to_rule(plan.accepting);
 	}
 }
 
-void gen_to_nul_code(int ds)
+void gen_to_nul_code(const direct_state_plan &plan)
 {
-	indent_put_dec("yy_current_state = %d;", ds);
+	if (plan.state)
+		indent_put_dec("yy_current_state = %d;", plan.state);
 	indent_puts("goto yy_direct_nul;");
 }
 
-void gen_nul_test(int ds)
+void gen_nul_test(const direct_state_plan &plan)
 {
 	indent_puts("if ( ! *yy_cp )");
 	indent_up();
 	indent_puts("{");
-	gen_to_nul_code(ds);
+	gen_to_nul_code(plan);
 	indent_puts("}");
 	indent_down();
 }
@@ -70,8 +66,9 @@ void gen_loop_round(int ds, const direct_byte_test &test)
 
 /* Rounds of LOOP_UNROLL bytes, moving yy_cp once a round; with a skip
  * function, it runs after the first round. */
-void gen_loop(int ds, const direct_state_plan &plan)
+void gen_loop(const direct_state_plan &plan)
 {
+	int ds = plan.state;
 	if (plan.skip >= 0) {
 		gen_loop_round(ds, plan.loop);
 		gen_direct_skip_call(plan.skip);
@@ -110,30 +107,30 @@ void gen_case_labels(const std::vector<int> &bytes)
 	outc('\n');
 }
 
-void gen_switch(int ds, const direct_state_plan &plan)
+void gen_switch(const direct_state_plan &plan)
 {
 	indent_puts("switch ( YY_SC_TO_UI(*yy_cp) )");
 	indent_up();
 	indent_puts("{");
 	indent_puts("case 0:");
 	indent_up();
-	gen_to_nul_code(ds);
+	gen_to_nul_code(plan);
 	indent_down();
 	for (const direct_group &group : plan.groups) {
 		gen_case_labels(group.bytes);
 		indent_up();
-		gen_step(ds, group.target);
+		gen_direct_step(plan, group.target);
 		indent_down();
 	}
 	indent_puts("default:");
 	indent_up();
-	gen_step(ds, plan.fallback);
+	gen_direct_step(plan, plan.fallback);
 	indent_down();
 	indent_puts("}");
 	indent_down();
 }
 
-void gen_tests(int ds, const direct_state_plan &plan)
+void gen_tests(const direct_state_plan &plan)
 {
 	for (const direct_group &group : plan.groups) {
 		do_indent();
@@ -142,36 +139,76 @@ void gen_tests(int ds, const direct_state_plan &plan)
 		out(" )\n");
 		indent_up();
 		indent_puts("{");
-		gen_step(ds, group.target);
+		gen_direct_step(plan, group.target);
 		indent_puts("}");
 		indent_down();
 	}
-	gen_nul_test(ds);
-	gen_step(ds, plan.fallback);
+	gen_nul_test(plan);
+	gen_direct_step(plan, plan.fallback);
+}
+
+/* The target from the block's row; 0 for a jam and for NUL, which the
+ * row never takes. */
+void gen_lookup(const direct_state_plan &plan)
+{
+	indent_put_dec("yy_current_state = yy_direct_lookup[%d + yy_direct_class[YY_SC_TO_UI(*yy_cp)] ];",
+		direct_lookup_offset(plan.lookup));
+	indent_puts("if ( yy_current_state )");
+	indent_up();
+	indent_puts("{");
+	indent_puts("++yy_cp;");
+	indent_puts("goto yy_match;");
+	indent_puts("}");
+	indent_down();
+	gen_nul_test(plan);
+	gen_jam(plan);
 }
 
 } // namespace
 
-void gen_direct_state(int ds)
+void gen_direct_step(const direct_state_plan &plan, int target)
 {
-	const direct_state_plan &plan = direct_plan(ds);
+	if (target == DIRECT_JAM) {
+		gen_jam(plan);
+	} else {
+		indent_puts("++yy_cp;");
+		indent_put_dec("goto yy_direct_%d;", target);
+	}
+}
 
-	out_dec("yy_direct_%d:\n", ds);
-	set_indent(2);
+void gen_direct_block(const direct_state_plan &plan)
+{
 	if (plan.leaf) {
 		/* Under -d a NUL after the match shows in the trace, as the
 		 * table modes, which step from every state into the end-of-buffer
-		 * state on it, show it. */
-		if (ddebug)
-			gen_nul_test(ds);
-		gen_jam(ds);
+		 * state on it, show it.  A family's rest (state 0) is reached
+		 * when a chain stops, which may be at a NUL that ends the
+		 * buffer. */
+		if (ddebug || plan.state == 0)
+			gen_nul_test(plan);
+		gen_jam(plan);
 		return;
 	}
 	if (plan.has_loop)
-		gen_loop(ds, plan);
-	gen_record_backing_up(ds);
-	if (plan.use_switch)
-		gen_switch(ds, plan);
+		gen_loop(plan);
+	if (plan.state)
+		gen_record_backing_up(plan.state);
+	if (plan.lookup >= 0)
+		gen_lookup(plan);
+	else if (plan.use_switch)
+		gen_switch(plan);
 	else
-		gen_tests(ds, plan);
+		gen_tests(plan);
+}
+
+void gen_direct_state(int ds)
+{
+	if (direct_family(ds) >= 0) {
+		if (direct_family_entry(ds))
+			gen_direct_family_entry(ds);
+		return;
+	}
+	out_dec("yy_direct_%d:\n", ds);
+	set_indent(2);
+	gen_direct_block(direct_plan(ds));
 }

@@ -13,15 +13,12 @@ vorn=$1
 work=$2
 fail() { echo "direct_skip: $*" >&2; exit 1; }
 CC=${CC:-gcc}
+lib=$(cd "$(dirname "$0")/../lib" && pwd)
 
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || fail "cannot make $work"
 
 cat >skip.l <<'EOF'
 %option noyywrap
-%{
-#include <stdlib.h>
-#include <string.h>
-%}
 %%
 "/*"[^*]*"*"+([^/*][^*]*"*"+)*"/"	printf("C%d ", (int) yyleng);
 \"([^"\\\n]|\\.)*\"	printf("S%d ", (int) yyleng);
@@ -29,47 +26,13 @@ cat >skip.l <<'EOF'
 [ \t\n]+	printf("W%d ", (int) yyleng);
 .	printf("<%d>", *yytext);
 %%
-int main(int argc, char **argv)
-{
-	static char text[1 << 16];
-	const char *how = argc > 1 ? argv[1] : "file";
-	size_t n;
-	char *copy;
-
-	if (strcmp(how, "file") == 0) {
-		while (yylex())
-			;
-		return 0;
-	}
-	if (strcmp(how, "big") == 0) {
-		yy_switch_to_buffer(yy_create_buffer(stdin, 1 << 16));
-		while (yylex())
-			;
-		return 0;
-	}
-	n = fread(text, 1, sizeof text - 1, stdin);
-	if (strcmp(how, "bytes") == 0) {
-		yy_scan_bytes(text, (int) n);
-	} else if (strcmp(how, "string") == 0) {
-		yy_scan_string(text);
-	} else {
-		/* exactly the text and its two terminators */
-		copy = (char *) malloc(n + 2);
-		memcpy(copy, text, n);
-		copy[n] = copy[n + 1] = 0;
-		yy_scan_buffer(copy, n + 2);
-	}
-	while (yylex())
-		;
-	yy_delete_buffer(YY_CURRENT_BUFFER);
-	return 0;
-}
+#include "buffer_kinds.c"
 EOF
 
 san="-g -fsanitize=address,undefined -fno-sanitize-recover=all"
 build() { # NAME MODE CFLAGS
 	"$vorn" $2 -o "$1.c" skip.l 2>err.txt || fail "$2: vorn failed: $(cat err.txt)"
-	$CC -Wall -Wextra -Werror $3 -o "$1" "$1.c" 2>err.txt || fail "$2 $3: cc failed: $(head err.txt)"
+	$CC -Wall -Wextra -Werror -I"$lib" $3 -o "$1" "$1.c" 2>err.txt || fail "$2 $3: cc failed: $(head err.txt)"
 }
 build reference -Cf ""
 build direct --direct "$san"
