@@ -3,18 +3,15 @@
 // The target links the specification's scanner once per table mode and
 // kind (each under its own -P prefix); FUZZ_MODES names the generated list
 // of them, the reference mode first.  Every input runs through every
-// scanner and every feed (fuzz_feed.h), and the logs must agree:
-//
-//   - within one feed, every C mode's log equals the reference mode's,
-//     fatal errors included (how the input is buffered is the same for
-//     all);
-//   - the C++ class, which ignores %array and so keeps yymore's text in its
-//     buffer (a REJECT scanner's buffer fills sooner), is held to the rule
-//     across feeds, against the reference and the file feed's reference;
-//   - across feeds, a run that ended without a fatal error equals the
-//     reference mode's run over yy_scan_bytes; one that ended with a fatal
-//     error (a REJECT scanner cannot grow a small buffer) must have
-//     logged a beginning of it.
+// scanner and every feed (fuzz_feed.h), and each run's log must agree with
+// the reference mode's run in the same feed and with its run over
+// yy_scan_bytes: equal, unless a fatal error ended one of them, and then
+// what came before the fatal error must begin the other.  Where a fatal
+// error strikes may differ: a REJECT scanner cannot grow its buffer, and
+// whether a token fills it depends on the buffer's size (the feed), on
+// whether the matcher reads ahead to the jam state (-Cf, -CF, -B,
+// --direct) and on whether yymore's text stays in it (the C++ class
+// ignores %array).
 //
 // A difference is printed event by event and aborts, so that libFuzzer
 // keeps the input.  The sanitizers catch the rest.
@@ -93,19 +90,18 @@ static bool begins_with(const std::string &log, const std::string &start)
 	return log.compare(0, start.size(), start) == 0;
 }
 
-static void compare_across_feeds(const fuzz_run &reference, const fuzz_run &run)
+static void compare(const char *why, const fuzz_run &reference, const fuzz_run &run)
 {
 	const fuzz_run_log &ref = reference.result, &got = run.result;
-	if (!ref.fatal() && !got.fatal()) {
-		if (ref.log != got.log)
-			report("runs disagree", reference, run);
-	} else if (got.fatal() && !ref.fatal()) {
-		if (!begins_with(ref.log, got.before_fatal()))
-			report("tokens before a fatal error disagree", reference, run);
-	} else if (ref.fatal() && !got.fatal()) {
-		if (!begins_with(got.log, ref.before_fatal()))
-			report("tokens before a fatal error disagree", reference, run);
-	}
+	bool agree;
+	if (!ref.fatal() && !got.fatal())
+		agree = ref.log == got.log;
+	else if (got.before_fatal().size() <= ref.before_fatal().size())
+		agree = got.fatal() && begins_with(ref.log, got.before_fatal());
+	else
+		agree = ref.fatal() && begins_with(got.log, ref.before_fatal());
+	if (!agree)
+		report(why, reference, run);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -131,11 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 				reference = run;
 			if (!feed_reference.mode)
 				feed_reference = run;
-			else if (mode.cxx)
-				compare_across_feeds(feed_reference, run);
-			else if (feed_reference.result.log != run.result.log)
-				report("modes disagree", feed_reference, run);
-			compare_across_feeds(reference, run);
+			compare("modes disagree", feed_reference, run);
+			compare("feeds disagree", reference, run);
 		}
 	}
 	return 0;
