@@ -57,9 +57,11 @@ struct fuzz_run {
 
 static void print_run(const fuzz_run &run, const std::vector<std::string> &events, size_t from)
 {
-	std::fprintf(stderr, "== %s, %s (buffer %d%s), %zu events:\n", run.mode->label,
-		feed_names[run.input.feed], run.input.buf_size,
-		run.input.interactive ? ", interactive" : "", events.size());
+	std::fprintf(stderr, "== %s, %s", run.mode->label, feed_names[run.input.feed]);
+	if (run.input.feed == FUZZ_FEED_FILE)
+		std::fprintf(stderr, " (buffer %d%s)", run.input.buf_size,
+			run.input.interactive ? ", interactive" : "");
+	std::fprintf(stderr, ", %zu events:\n", events.size());
 	for (size_t i = from; i < events.size() && i < from + 12; i++)
 		std::fprintf(stderr, "  %4zu %s\n", i, events[i].c_str());
 }
