@@ -219,6 +219,8 @@ int scan_utf8_escape_token();
 /* Without utf8: a UTF-8 character at the token inside [...] is warned about,
  * once per bracket expression. */
 void warn_multibyte_in_class();
+/* After the "-" of a range: a property cannot end it. */
+void check_range_end();
 /* Forgets the definition expansions in progress (a new file begins). */
 void scan_forget_expansions();
 /* Forgets where the definitions were read (tests: a new run). */

@@ -287,6 +287,7 @@ int scan_class_body()
 		return class_expr_token(m.rule);
 	switch (m.rule) {
 	case BODY_RANGE:
+		check_range_end();
 		return '-';
 	case BODY_CHAR:
 		return class_char_token();

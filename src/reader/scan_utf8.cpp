@@ -121,9 +121,25 @@ int32_t hex_escape_value(std::string_view rest, char letter)
 	return checked_code_point(hex_value(rest), rest);
 }
 
+bool starts_property(std::string_view s)
+{
+	return s.size() > 2 && s[0] == '\\' && (s[1] == 'p' || s[1] == 'P') && s[2] == '{';
+}
+
+/* A range is of characters: "-" after a property would begin one. */
+void check_no_range_after_property()
+{
+	std::string_view rest = scan_input();
+	if (scan_start() != QUOTED && rest.size() > 1 && rest[0] == '-' && rest[1] != ']' &&
+	    rest[1] != '\n')
+		synerr_at_token(_("a property cannot begin a range of a class: write '-' first or last "
+				  "to mean the character"));
+}
+
 /* \p{NAME} and \P{NAME}. */
 int property_token()
 {
+	check_no_range_after_property();
 	std::string_view text(yytext, static_cast<size_t>(yyleng));
 	bool complement = text[1] == 'P';
 	cp_set members;
@@ -230,6 +246,13 @@ int scan_utf8_escape_token()
 	if (scan_start() == CLASS_FIRST)
 		scan_begin(CLASS_BODY);
 	return TOK_CHAR;
+}
+
+void check_range_end()
+{
+	if (utf8 && starts_property(scan_input()))
+		synerr_at_token(_("a property cannot end a range of a class: write '-' first or last "
+				  "to mean the character"));
 }
 
 size_t m_char_not_in(std::string_view s, size_t i, std::string_view set)
