@@ -29,8 +29,10 @@ cd "$work"
 gen_modes="-Cem -Cf -CF -C -Ce -Cm -Cfe -CFe -Ca -Cr --direct"
 run_modes="-Cem -Cf -CF -Cfe -CFe --direct"
 
+# Both inputs end with a whole line, so that no token or character is cut
+# (re2c's twin drops a token cut off by the end of the input).
 [ -s input.txt ] || python3 "$here/utf8_input.py" "$mb" >input.txt
-head -c $((ir_mb * 1024 * 1024)) input.txt >input-ir.txt
+python3 "$here/utf8_input.py" "$ir_mb" >input-ir.txt
 size=$(stat -c %s input.txt)
 ir_size=$(stat -c %s input-ir.txt)
 

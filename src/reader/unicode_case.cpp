@@ -10,9 +10,8 @@
 // adding the whole group of every member.
 #include <map>
 
-#include <unicode/uchar.h>
-
 #include "unicode.h"
+#include "unicode_icu.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ case_groups find_case_groups()
 {
 	std::map<int32_t, std::vector<int32_t>> by_folding;
 	for (int32_t cp = 0; cp <= UNICODE_LAST; ++cp) {
-		int32_t folded = u_foldCase(cp, U_FOLD_CASE_DEFAULT);
+		int32_t folded = icu_library().fold_case(cp, U_FOLD_CASE_DEFAULT);
 		if (folded == cp)
 			continue;
 		std::vector<int32_t> &group = by_folding[folded];

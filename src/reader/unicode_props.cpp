@@ -11,11 +11,8 @@
 // class and are refused.
 #include <string>
 
-#include <unicode/uchar.h>
-#include <unicode/uscript.h>
-#include <unicode/uset.h>
-
 #include "unicode.h"
+#include "unicode_icu.h"
 #include "vorndef.h"
 
 namespace {
@@ -46,10 +43,10 @@ bool copy_ranges(const USet *set, cp_set &out)
 {
 	out.clear();
 	UErrorCode status = U_ZERO_ERROR;
-	for (int32_t i = 0, n = uset_getItemCount(set); i < n; ++i) {
+	for (int32_t i = 0, n = icu_library().set_get_item_count(set); i < n; ++i) {
 		UChar32 first, last;
 		UChar none[1];
-		int32_t string_length = uset_getItem(set, i, &first, &last, none, 0, &status);
+		int32_t string_length = icu_library().set_get_item(set, i, &first, &last, none, 0, &status);
 		status = U_ZERO_ERROR;  /* a string item overflows the empty buffer */
 		if (string_length != 0)
 			return false;
@@ -62,11 +59,11 @@ bool copy_ranges(const USet *set, cp_set &out)
 /* Offers the long and the short name of every value of a property. */
 void offer_values(name_suggestion *s, UProperty property)
 {
-	int32_t lo = u_getIntPropertyMinValue(property);
-	int32_t hi = u_getIntPropertyMaxValue(property);
+	int32_t lo = icu_library().int_property_min(property);
+	int32_t hi = icu_library().int_property_max(property);
 	for (UPropertyNameChoice choice : {U_LONG_PROPERTY_NAME, U_SHORT_PROPERTY_NAME})
 		for (int32_t v = lo; v <= hi; ++v)
-			if (const char *name = u_getPropertyValueName(property, v, choice))
+			if (const char *name = icu_library().property_value_name(property, v, choice))
 				suggestion_offer(s, name);
 }
 
@@ -77,7 +74,7 @@ void offer_category_groups(name_suggestion *s)
 		U_GC_P_MASK, U_GC_S_MASK, U_GC_Z_MASK, U_GC_C_MASK};
 	for (UPropertyNameChoice choice : {U_LONG_PROPERTY_NAME, U_SHORT_PROPERTY_NAME})
 		for (uint32_t mask : groups)
-			if (const char *name = u_getPropertyValueName(UCHAR_GENERAL_CATEGORY_MASK,
+			if (const char *name = icu_library().property_value_name(UCHAR_GENERAL_CATEGORY_MASK,
 					static_cast<int32_t>(mask), choice))
 				suggestion_offer(s, name);
 }
@@ -96,7 +93,7 @@ void offer_property_names(name_suggestion *s)
 	for (UPropertyNameChoice choice : {U_LONG_PROPERTY_NAME, U_SHORT_PROPERTY_NAME})
 		for (auto [first, limit] : ranges)
 			for (int p = first; p < limit; ++p)
-				if (const char *name = u_getPropertyName(static_cast<UProperty>(p), choice))
+				if (const char *name = icu_library().property_name(static_cast<UProperty>(p), choice))
 					suggestion_offer(s, name);
 }
 
@@ -105,7 +102,7 @@ void offer_bare_names(name_suggestion *s)
 {
 	for (UPropertyNameChoice choice : {U_LONG_PROPERTY_NAME, U_SHORT_PROPERTY_NAME})
 		for (int p = UCHAR_BINARY_START; p < UCHAR_BINARY_LIMIT; ++p)
-			if (const char *name = u_getPropertyName(static_cast<UProperty>(p), choice))
+			if (const char *name = icu_library().property_name(static_cast<UProperty>(p), choice))
 				suggestion_offer(s, name);
 	offer_values(s, UCHAR_GENERAL_CATEGORY);
 	offer_category_groups(s);
@@ -128,16 +125,16 @@ property_lookup unicode_property_set(std::string_view name, cp_set &out)
 	if (property.empty() || !to_utf16(property, property16) || !to_utf16(value, value16))
 		return PROPERTY_UNKNOWN;
 
-	USet *set = uset_openEmpty();
+	USet *set = icu_library().set_open_empty();
 	UErrorCode status = U_ZERO_ERROR;
-	uset_applyPropertyAlias(set, reinterpret_cast<const UChar *>(property16.c_str()),
+	icu_library().set_apply_property_alias(set, reinterpret_cast<const UChar *>(property16.c_str()),
 		static_cast<int32_t>(property16.size()),
 		reinterpret_cast<const UChar *>(value16.c_str()),
 		static_cast<int32_t>(value16.size()), &status);
 	property_lookup result = PROPERTY_UNKNOWN;
 	if (U_SUCCESS(status))
 		result = copy_ranges(set, out) ? PROPERTY_FOUND : PROPERTY_OF_STRINGS;
-	uset_close(set);
+	icu_library().set_close(set);
 	return result;
 }
 
@@ -154,7 +151,7 @@ const char *unicode_property_suggestion(std::string_view name)
 	}
 
 	std::string value(trimmed(name.substr(equals + 1)));
-	UProperty known = u_getPropertyEnum(property.c_str());
+	UProperty known = icu_library().property_enum(property.c_str());
 	if (known == UCHAR_INVALID_CODE) {
 		suggestion_init(&s, property.c_str());
 		offer_property_names(&s);
