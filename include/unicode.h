@@ -13,6 +13,7 @@
 //   src/reader/ccl_utf8.cpp       code point sets and the classes of a utf8 run
 //   src/reader/unicode_props.cpp  \p{...} names, through ICU
 //   src/reader/unicode_case.cpp   simple case folding, through ICU
+//   src/reader/unicode_icu.cpp    ICU itself, loaded when first needed
 //   src/reader/scan_utf8.cpp      the input scanner's code point tokens
 //   src/reader/parse_utf8.cpp     the grammar's machines under utf8
 //   src/automata/nfa_utf8.cpp     code point sets to byte automata

@@ -67,11 +67,6 @@ int32_t hex_value(std::string_view digits)
 	return value;
 }
 
-void report_bad_escape(const char *msg)
-{
-	synerr_at_token(msg);
-}
-
 /* A code point named by an escape: past U+10FFFF and surrogates refused. */
 int32_t checked_code_point(int32_t cp, std::string_view digits)
 {
@@ -80,7 +75,7 @@ int32_t checked_code_point(int32_t cp, std::string_view digits)
 	if (cp > UNICODE_LAST) {
 		snprintf(msg, sizeof msg, _("U+%s is past U+10FFFF, the last code point"),
 			written.c_str());
-		report_bad_escape(msg);
+		synerr_at_token(msg);
 		return REPLACEMENT_CHARACTER;
 	}
 	if (cp >= SURROGATE_FIRST && cp <= SURROGATE_LAST) {
@@ -89,7 +84,7 @@ int32_t checked_code_point(int32_t cp, std::string_view digits)
 		snprintf(msg, sizeof msg,
 			_("%s is a surrogate, which no UTF-8 text holds (write the character itself)"),
 			name);
-		report_bad_escape(msg);
+		synerr_at_token(msg);
 		return REPLACEMENT_CHARACTER;
 	}
 	return cp;
@@ -106,14 +101,14 @@ int32_t hex_escape_value(std::string_view rest, char letter)
 			snprintf(msg, sizeof msg,
 				_("\\%c{ needs hexadecimal digits and a closing }: \\%c{E9}"),
 				letter, letter);
-			report_bad_escape(msg);
+			synerr_at_token(msg);
 			return REPLACEMENT_CHARACTER;
 		}
 		return checked_code_point(hex_value(digits), digits);
 	}
 	size_t wanted = letter == 'U' ? 8 : 4;
 	if (rest.size() != wanted) {
-		report_bad_escape(letter == 'U'
+		synerr_at_token(letter == 'U'
 			? _("\\U needs eight hexadecimal digits: \\U0001F600")
 			: _("\\u needs four hexadecimal digits: \\u00E9, or \\u{E9}"));
 		return REPLACEMENT_CHARACTER;
@@ -144,9 +139,9 @@ int property_token()
 	bool complement = text[1] == 'P';
 	cp_set members;
 	if (scan_start() == QUOTED) {
-		report_bad_escape(_("a property cannot stand inside a quoted string"));
+		synerr_at_token(_("a property cannot stand inside a quoted string"));
 	} else if (text.size() < 4 || text[2] != '{' || text.back() != '}') {
-		report_bad_escape(complement
+		synerr_at_token(complement
 			? _("\\P needs a property name in braces: \\P{L}")
 			: _("\\p needs a property name in braces: \\p{L}"));
 	} else {
