@@ -304,6 +304,10 @@ void discard_temporaries_now();
 /* From now on a fatal signal removes the temporary files and the table
  * text directory first (output_file_signals.cpp). */
 void discard_outputs_on_fatal_signals();
+/* Around making a temporary file or directory and noting it where the
+ * handler looks: a fatal signal waits until the release. */
+void hold_fatal_signals();
+void release_fatal_signals();
 /* The file at the end of a chain of symbolic links starting at name (name
  * itself when it is no link); empty for a chain that does not end. */
 std::string final_link_target(std::string name);

@@ -57,13 +57,20 @@ bool make_spill_dir()
 	if (!tmp || !*tmp)
 		tmp = "/tmp";
 	int n = snprintf(spill_dir, sizeof spill_dir, "%s/vorn-tables-XXXXXX", tmp);
-	if (n < 0 || static_cast<size_t>(n) >= sizeof spill_dir || !mkdtemp(spill_dir)) {
+	if (n < 0 || static_cast<size_t>(n) >= sizeof spill_dir) {
 		spill_dir[0] = '\0';
 		spill_unavailable = true;
 		return false;
 	}
-	spill_owner = getpid();
-	return true;
+	hold_fatal_signals();
+	bool made = mkdtemp(spill_dir) != nullptr;
+	spill_owner = made ? getpid() : 0;
+	release_fatal_signals();
+	if (!made) {
+		spill_dir[0] = '\0';
+		spill_unavailable = true;
+	}
+	return made;
 }
 
 /* The name of file number i of the directory, into spill_name; only
@@ -98,12 +105,15 @@ bool start_spill()
 	if (!make_spill_dir())
 		return false;
 	name_spill_file(spill_count);
+	hold_fatal_signals();
 	spill = fopen(spill_name, "w");
+	if (spill)
+		++spill_count;
+	release_fatal_signals();
 	if (!spill) {
 		spill_unavailable = true;
 		return false;
 	}
-	++spill_count;
 	spill_size = 0;
 	return true;
 }

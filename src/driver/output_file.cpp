@@ -69,14 +69,16 @@ static char *temp_name_elsewhere(const char *target)
 
 static int make_temp(struct output_file *of, char *name)
 {
+	hold_fatal_signals();
 	int fd = mkstemp(name);
+	if (fd != -1)
+		of->temp = name;
+	release_fatal_signals();
 	if (fd == -1) {
 		int reason = errno;
 		vorn_free(name);
 		errno = reason;
-		return -1;
 	}
-	of->temp = name;
 	return fd;
 }
 

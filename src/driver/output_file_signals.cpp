@@ -9,6 +9,11 @@
 // ignored stays ignored.  The filter chain ignores SIGPIPE in the
 // generator once it runs (see filter.cpp); before, a SIGPIPE is handled as
 // the others are.
+//
+// A file exists from the moment its system call returns, and a signal
+// that arrived meanwhile is delivered right then, before the caller has
+// noted the file where the handler looks.  So the signals wait while a
+// temporary file or directory is made and noted (hold_fatal_signals).
 #include <csignal>
 #include <unistd.h>
 
@@ -40,7 +45,22 @@ void discard_and_die(int sig)
 	raise(sig);
 }
 
+sigset_t held_signals, mask_before_hold;
+
 } // namespace
+
+void hold_fatal_signals()
+{
+	sigemptyset(&held_signals);
+	for (int sig : fatal_signals)
+		sigaddset(&held_signals, sig);
+	sigprocmask(SIG_BLOCK, &held_signals, &mask_before_hold);
+}
+
+void release_fatal_signals()
+{
+	sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr);
+}
 
 void discard_outputs_on_fatal_signals()
 {
