@@ -106,6 +106,22 @@ std::string edge_label(const std::vector<bool> &in)
 	return "[" + class_body(in) + "]";
 }
 
+/* A text on one line, its line breaks written as "\n" and "\r" (which in
+ * a DOT string are a label's line breaks). */
+std::string one_line(const std::string &text)
+{
+	std::string out;
+	for (char c : text) {
+		if (c == '\n')
+			out += "\\n";
+		else if (c == '\r')
+			out += "\\r";
+		else
+			out += c;
+	}
+	return out;
+}
+
 /* A text as a DOT string. */
 std::string dot_string(const std::string &text)
 {
@@ -115,7 +131,7 @@ std::string dot_string(const std::string &text)
 			out += '\\';
 		out += c;
 	}
-	return out + "\"";
+	return one_line(out + "\"");
 }
 
 std::string accepted_text(int number)
@@ -203,11 +219,8 @@ void write_nodes(FILE *out, const std::vector<bool> &reachable)
 		std::string label = std::to_string(ds);
 		for (const std::string &line : accepted)
 			label += "\n" + line;
-		/* "\n" in a DOT label is its line break. */
-		std::string dot_label = dot_string(label);
-		for (size_t at; (at = dot_label.find('\n')) != std::string::npos;)
-			dot_label.replace(at, 1, "\\n");
-		fprintf(out, "\t%d [shape=doublecircle, label=%s];\n", ds, dot_label.c_str());
+		fprintf(out, "\t%d [shape=doublecircle, label=%s];\n", ds,
+			dot_string(label).c_str());
 	}
 }
 
@@ -235,7 +248,7 @@ void write_edges(FILE *out, const std::vector<bool> &reachable)
 void write_graph(FILE *out)
 {
 	std::string title = infilename ? infilename : "<stdin>";
-	fprintf(out, "// The DFA of the scanner vorn made of %s.\n", title.c_str());
+	fprintf(out, "// The DFA of the scanner vorn made of %s.\n", one_line(title).c_str());
 	fputs("// Double circles accept the rules named in them; the boxes are the\n"
 	      "// start conditions; a byte without an edge ends the match.\n", out);
 	fprintf(out, "digraph %s {\n\trankdir=LR;\n\tnode [shape=circle];\n",

@@ -98,6 +98,18 @@ for mode in -Cf -CF --direct; do
 	cmp -s got.txt want.txt || fail "$mode: another graph than the default mode's"
 done
 
+# A line break and a quote in the specification's name stay inside the
+# comment and the graph's name.
+odd=$(printf 'odd\n"name.l')
+cp small.l "$odd"
+"$vorn" --graph=odd.dot -o odd.c "$odd" 2>odd.err || fail "odd name: vorn failed: $(cat odd.err)"
+[ "$(head -1 odd.dot)" = '// The DFA of the scanner vorn made of odd\n"name.l.' ] ||
+	fail "odd name: the comment is $(head -2 odd.dot)"
+grep -qxF 'digraph "odd\n\"name.l" {' odd.dot || fail "odd name: $(grep -A1 digraph odd.dot)"
+if $have_dot && ! dot -Tcanon odd.dot >/dev/null 2>odd.dot-err; then
+	fail "odd name: dot rejects the file: $(head -3 odd.dot-err)"
+fi
+
 # ---- %option graph, an output like the others ------------------------------
 printf '%%option graph="opt.dot"\n%%%%\na\t;\n' >opt.l
 "$vorn" -o opt.c opt.l && [ -s opt.dot ] || fail "%option graph wrote no file"
