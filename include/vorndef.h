@@ -127,6 +127,8 @@ void set_diagnostics_format(const char *name);
 void set_diagnostics_file(const char *name);
 /* Opens the file of --diagnostics-file, once the inputs are known. */
 void open_diagnostics_file();
+/* The file of --diagnostics-file; null for standard error. */
+const char *diagnostics_file_path();
 void set_color_mode(const char *when);
 extern int fatal_warnings;
 /* Back to the defaults (plain format, standard error, automatic colour). */

@@ -195,7 +195,7 @@ static char *default_tables_file_name()
  * header. */
 static void refuse_outputs_that_share_a_file()
 {
-	struct output_role outputs[5];
+	struct output_role outputs[6];
 	int n = 0;
 	outputs[n++] = {_("output file"), use_stdout ? nullptr : outfilename};
 	if (headerfilename && preproc_level > 0)
@@ -206,6 +206,8 @@ static void refuse_outputs_that_share_a_file()
 		outputs[n++] = {_("backing-up file"), backing_up_file_name};
 	if (graphfilename)
 		outputs[n++] = {_("graph file"), graphfilename};
+	if (diagnostics_file_path())
+		outputs[n++] = {_("diagnostics file"), diagnostics_file_path()};
 	refuse_shared_outputs(outputs, n);
 }
 

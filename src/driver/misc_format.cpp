@@ -237,6 +237,11 @@ void open_diagnostics_file()
 		lerrsf_syserr(_("could not create %s"), diagnostics_file_name);
 }
 
+const char *diagnostics_file_path()
+{
+	return diagnostics_file_name;
+}
+
 void reset_diagnostics()
 {
 	diagnostics_flush();

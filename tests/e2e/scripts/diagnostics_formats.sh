@@ -115,6 +115,15 @@ sarif sarif_sigpipe pipe.sarif 'successful false
 ./vorn --diagnostics-file=good.l good.l 2>err.txt
 grep -q 'refusing to overwrite input file good.l' err.txt || fail "diagnostics file over the input: $(cat err.txt)"
 [ "$(cat good.l)" = "$(printf '%%%%\na\tECHO;')" ] || fail "the input was overwritten"
+# Nor is an output, which would replace the messages at the end of the run.
+for out in '-o out.c' '--graph=out.c -o other.c' '--header-file=out.c -o other.c'; do
+	rm -f out.c
+	# shellcheck disable=SC2086
+	./vorn --diagnostics-file=out.c $out warns.l
+	[ $? -eq 1 ] || fail "diagnostics file as $out: the run did not fail"
+	grep -q 'vorn: the .* file out.c and the diagnostics file out.c are the same file' out.c ||
+		fail "diagnostics file as $out: it holds $(head -3 out.c)"
+done
 
 # ---- colour ------------------------------------------------------------
 esc=$(printf '\033')
