@@ -14,6 +14,12 @@
 int direct_target(int ds, int byte);
 int direct_accepting(int ds);
 bool direct_records_backing_up(int ds);
+/* What direct_study_rows finds out: the one start condition whose start
+ * states reach a state (0: several), and the bytes that lead into it. */
+void direct_study_rows();
+int direct_start_condition(int ds);
+constexpr int DIRECT_BY_NEWLINE = 1, DIRECT_BY_OTHER = 2;
+int direct_entered_by(int ds);
 
 /* Byte tests: one byte compared, or a bit of yy_direct_sets. */
 using direct_byte_set = std::array<bool, 256>;
@@ -102,6 +108,9 @@ void gen_direct_rule_entries();
  * actions] in gen_direct_rules.cpp). */
 void gen_direct_token_label();
 void gen_direct_to_rule(int rule);
+/* Whether an empty action's entry starts the next token in start state ds
+ * (through YY_DIRECT_START, the first jump's row for it). */
+bool direct_starts_next_token(int ds);
 
 /* The block of code of one state (gen_direct_state.cpp), and a block
  * from its plan alone. */

@@ -20,6 +20,8 @@
 // Skipping a start state's block is safe because such a block records no
 // back-up point: the default rule, which every start condition has, takes
 // any single byte, so whatever a start state steps to accepts.
+#include <string>
+
 #include "gen_direct.h"
 
 namespace {
@@ -99,6 +101,32 @@ void gen_first_stubs()
 	}
 }
 
+void gen_first_goto(const std::string &row)
+{
+	indent_puts(("__extension__ ({ goto *YY_CAST(const void *, YY_CAST(const char *, &&yy_direct_rescan) +"
+		     " yy_direct_first[" + row + "][YY_SC_TO_UI(*yy_cp++)]); });").c_str());
+}
+
+/* The first jump from a start state known where the token starts (see
+ * gen_direct_rules.cpp), inside the block that holds the table; only the
+ * entries of empty actions use it. */
+void gen_start_rows()
+{
+	bool any = false;
+	for (int row = first_row_start(); row < first_rows(); ++row) {
+		int ds = first_row_state(row);
+		if (!direct_starts_next_token(ds))
+			continue;
+		if (!any)
+			outn("#ifdef YY_DIRECT_SKIPS_EMPTY_ACTIONS");
+		any = true;
+		out_dec("yy_direct_start_%d:\n", ds);
+		gen_first_goto(std::to_string(row));
+	}
+	if (any)
+		outn("#endif");
+}
+
 void gen_state_table()
 {
 	indent_puts("__extension__ static const int yy_direct_states[] =");
@@ -154,14 +182,16 @@ void gen_direct_first_jump()
 	 * state at once. */
 	if (direct_compact())
 		indent_puts("yy_current_state = 0;");
-	indent_puts(bol_needed
-		? "__extension__ ({ goto *YY_CAST(const void *, YY_CAST(const char *, &&yy_direct_rescan) +"
-		  " yy_direct_first[YY_CAST(unsigned int, YY_G(yy_start) + YY_AT_BOL())][YY_SC_TO_UI(*yy_cp++)]); });"
-		: "__extension__ ({ goto *YY_CAST(const void *, YY_CAST(const char *, &&yy_direct_rescan) +"
-		  " yy_direct_first[YY_CAST(unsigned int, YY_G(yy_start)) >> 1][YY_SC_TO_UI(*yy_cp++)]); });");
+	std::string row = bol_needed ? std::string("YY_CAST(unsigned int, YY_G(yy_start) + ") + bol_var() + ")"
+				     : std::string("YY_CAST(unsigned int, YY_G(yy_start)) >> 1");
+	gen_first_goto(row);
+	gen_start_rows();
 	indent_puts("}");
 	gen_first_stubs();
 	outn("#undef YY_DIRECT_AT");
+	outn("#define YY_DIRECT_START(state) yy_direct_start_##state");
+	outn("#else");
+	outn("#define YY_DIRECT_START(state) yy_direct_##state");
 	outn("#endif");
 }
 

@@ -64,6 +64,32 @@ void plan_loop(int ds, const direct_row &targets, direct_state_plan *plan)
 	}
 }
 
+bool single_bytes_first(const direct_group &a, const direct_group &b)
+{
+	bool a_single = a.bytes.size() == 1, b_single = b.bytes.size() == 1;
+	if (a_single != b_single)
+		return a_single;
+	return larger_first(a, b);
+}
+
+/* The tested groups: single bytes first (a keyword's next letter is one
+ * compare), then larger groups first.  A byte that an earlier test took
+ * cannot reach a later one, so a later set may take it in too: the letters
+ * of a keyword's states then share the identifier set instead of each
+ * having one without its own letter. */
+void plan_tests(direct_state_plan *plan)
+{
+	std::stable_sort(plan->groups.begin(), plan->groups.end(), single_bytes_first);
+	direct_byte_set tested{};
+	for (direct_group &group : plan->groups) {
+		direct_byte_set set = tested;
+		for (int byte : group.bytes)
+			set[byte] = tested[byte] = true;
+		group.test = group.bytes.size() == 1 ? direct_test_for(members(group.bytes))
+						     : direct_test_for(set);
+	}
+}
+
 void plan_groups(int ds, const direct_row &targets, direct_state_plan *plan)
 {
 	std::map<int, std::vector<int>> by_target;
@@ -85,8 +111,7 @@ void plan_groups(int ds, const direct_row &targets, direct_state_plan *plan)
 	plan->lookup = direct_lookup_for(targets, plan->groups.size() + 1);
 	plan->use_switch = plan->lookup < 0 && plan->groups.size() > MAX_TESTED_GROUPS;
 	if (plan->lookup < 0 && !plan->use_switch)
-		for (direct_group &group : plan->groups)
-			group.test = direct_test_for(members(group.bytes));
+		plan_tests(plan);
 }
 
 } // namespace

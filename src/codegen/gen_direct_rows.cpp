@@ -9,7 +9,11 @@
 // byte 0 is NUL (NUL_ec), any other byte has the class |ecgroup[c]| (the
 // tables cover every byte, 7-bit scanners too).
 //
-// Owns the row store (rows of lastdfa + 1 states once ntod is done).
+// Beside the rows it tells, for the code after a match, which start
+// condition a state belongs to and which bytes lead into it.
+//
+// Owns the row store (rows of lastdfa + 1 states once ntod is done) and
+// what is derived from it (rebuilt by direct_study_rows).
 #include <cstdlib>
 #include <vector>
 
@@ -18,6 +22,8 @@
 namespace {
 
 std::vector<int> rows;  /* row ds at ds * (numecs + 1); entry 0 unused */
+std::vector<int> condition_of;     /* by state: 0 none yet, -1 several */
+std::vector<int> entered_by;       /* by state: DIRECT_BY_NEWLINE | _OTHER */
 
 int row_width()
 {
@@ -64,4 +70,45 @@ bool direct_records_backing_up(int ds)
 			return true;
 	}
 	return false;
+}
+
+/* From the start states of each start condition, every state they reach;
+ * and the bytes of every transition. */
+void direct_study_rows()
+{
+	condition_of.assign(lastdfa + 1, 0);
+	entered_by.assign(lastdfa + 1, 0);
+	for (int sc = 1; sc <= lastsc; ++sc) {
+		std::vector<int> todo = {2 * sc - 1, 2 * sc};
+		std::vector<bool> seen(lastdfa + 1, false);
+		while (!todo.empty()) {
+			int ds = todo.back();
+			todo.pop_back();
+			if (ds <= 0 || ds > lastdfa || seen[ds] || ds == end_of_buffer_state)
+				continue;
+			seen[ds] = true;
+			condition_of[ds] = condition_of[ds] == 0 || condition_of[ds] == sc ? sc : -1;
+			for (int byte = 0; byte < 256; ++byte)
+				todo.push_back(direct_target(ds, byte));
+		}
+	}
+	for (int ds = 1; ds <= lastdfa; ++ds) {
+		if (ds == end_of_buffer_state)
+			continue;
+		for (int byte = 0; byte < 256; ++byte) {
+			int target = direct_target(ds, byte);
+			if (target > 0)
+				entered_by[target] |= byte == '\n' ? DIRECT_BY_NEWLINE : DIRECT_BY_OTHER;
+		}
+	}
+}
+
+int direct_start_condition(int ds)
+{
+	return condition_of[ds] > 0 ? condition_of[ds] : 0;
+}
+
+int direct_entered_by(int ds)
+{
+	return entered_by[ds];
 }

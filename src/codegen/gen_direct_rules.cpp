@@ -15,10 +15,15 @@
 //
 // Empty actions (note [empty actions] in gen_empty_actions.cpp) have an
 // entry of their own that starts the next token at once
-// (YY_DIRECT_SKIPS_EMPTY_ACTIONS).
+// (YY_DIRECT_SKIPS_EMPTY_ACTIONS).  Where every state that jams to such a
+// rule belongs to one start condition, the next token starts in that start
+// condition's start state, whose block the entry jumps to, with the
+// beginning-of-line flag known from the bytes that lead into those states
+// when they agree; other empty actions take the first jump again.
 //
-// Owns the list of rules that have an entry (rebuilt by every call of
-// plan_direct_rule_entries).
+// Owns the list of rules that have an entry and where their matches end
+// (rebuilt by every call of plan_direct_rule_entries).
+#include <string>
 #include <vector>
 
 #include "gen_direct.h"
@@ -26,6 +31,8 @@
 namespace {
 
 std::vector<bool> entries;        /* by rule, 1..num_rules */
+std::vector<int> condition;       /* by rule: where its jams are, 0 several */
+std::vector<int> last_byte;       /* by rule: DIRECT_BY_NEWLINE | _OTHER */
 
 bool may_skip_the_switch(int rule)
 {
@@ -50,14 +57,6 @@ void gen_full_entry(int rule)
 	indent_put_dec("goto yy_direct_rule_%d;", rule);
 }
 
-bool any_empty_entry()
-{
-	for (int rule = 1; rule <= num_rules; ++rule)
-		if (empty_entry(rule))
-			return true;
-	return false;
-}
-
 /* Only a start state that accepts (a rule that matches the empty string)
  * can jam with nothing matched; every other state has read a byte. */
 bool may_match_empty()
@@ -68,18 +67,69 @@ bool may_match_empty()
 	return false;
 }
 
+/* An empty action whose next token starts in a known start state. */
+bool starts_next_at_once(int rule)
+{
+	return empty_entry(rule) && condition[rule] > 0 && !may_match_empty();
+}
+
+bool any_generic_empty_entry()
+{
+	for (int rule = 1; rule <= num_rules; ++rule)
+		if (empty_entry(rule) && !starts_next_at_once(rule))
+			return true;
+	return false;
+}
+
+bool any_empty_entry()
+{
+	for (int rule = 1; rule <= num_rules; ++rule)
+		if (empty_entry(rule))
+			return true;
+	return false;
+}
+
+/* The flag as YY_RULE_SETUP would set it, and the first jump from the
+ * start state of the rule's start condition. */
+void gen_next_token_at_once(int rule)
+{
+	int start = 2 * condition[rule] - 1;
+	indent_puts("yy_bp = yy_cp;");
+	if (!bol_needed) {
+		indent_put_dec("goto YY_DIRECT_START(%d);", start);
+		return;
+	}
+	std::string flag = bol_var();
+	if (last_byte[rule] != (DIRECT_BY_NEWLINE | DIRECT_BY_OTHER)) {
+		bool newline = last_byte[rule] == DIRECT_BY_NEWLINE;
+		indent_puts((flag + (newline ? " = 1;" : " = 0;")).c_str());
+		indent_put_dec("goto YY_DIRECT_START(%d);", newline ? start + 1 : start);
+		return;
+	}
+	indent_puts("if ( yy_cp[-1] == '\\n' )");
+	indent_up();
+	indent_puts("{");
+	indent_puts((flag + " = 1;").c_str());
+	indent_put_dec("goto YY_DIRECT_START(%d);", start + 1);
+	indent_puts("}");
+	indent_down();
+	indent_puts((flag + " = 0;").c_str());
+	indent_put_dec("goto YY_DIRECT_START(%d);", start);
+}
+
 /* The shared end of the empty actions' entries: the beginning-of-line
  * flag as YY_RULE_SETUP keeps it. */
 void gen_next_token()
 {
 	outn("yy_direct_empty_action:");
+	std::string set_bol = std::string(bol_needed ? bol_var() : "") + " = (yy_cp[-1] == '\\n');";
 	if (bol_needed && may_match_empty()) {
 		indent_puts("if ( yy_cp > yy_bp )");
 		indent_up();
-		indent_puts("YY_CURRENT_BUFFER_LVALUE->yy_at_bol = (yy_cp[-1] == '\\n');");
+		indent_puts(set_bol.c_str());
 		indent_down();
 	} else if (bol_needed) {
-		indent_puts("YY_CURRENT_BUFFER_LVALUE->yy_at_bol = (yy_cp[-1] == '\\n');");
+		indent_puts(set_bol.c_str());
 	}
 	indent_puts("yy_bp = yy_cp;");
 	indent_puts("goto yy_direct_token;");
@@ -90,12 +140,20 @@ void gen_next_token()
 void plan_direct_rule_entries()
 {
 	entries.assign(num_rules + 1, false);
+	condition.assign(num_rules + 1, -1);
+	last_byte.assign(num_rules + 1, 0);
+	direct_study_rows();
 	for (int ds = 1; ds <= lastdfa; ++ds) {
 		if (ds == end_of_buffer_state)
 			continue;
 		const direct_state_plan &plan = direct_plan(ds);
-		if (plan.jams)
-			add_entry(plan.accepting);
+		if (!plan.jams || plan.accepting < 1)
+			continue;
+		add_entry(plan.accepting);
+		int &where = condition[plan.accepting];
+		int sc = direct_start_condition(ds);
+		where = where < 0 || where == sc ? sc : 0;
+		last_byte[plan.accepting] |= direct_entered_by(ds);
 	}
 }
 
@@ -134,7 +192,10 @@ void gen_direct_rule_entries()
 		out_dec("yy_direct_act_%d:\n", rule);
 		if (empty_entry(rule)) {
 			outn("#ifdef YY_DIRECT_SKIPS_EMPTY_ACTIONS");
-			indent_puts("goto yy_direct_empty_action;");
+			if (starts_next_at_once(rule))
+				gen_next_token_at_once(rule);
+			else
+				indent_puts("goto yy_direct_empty_action;");
 			outn("#else");
 			gen_full_entry(rule);
 			outn("#endif");
@@ -142,16 +203,30 @@ void gen_direct_rule_entries()
 			gen_full_entry(rule);
 		}
 	}
-	if (any_empty_entry()) {
+	if (any_generic_empty_entry()) {
 		outn("#ifdef YY_DIRECT_SKIPS_EMPTY_ACTIONS");
 		gen_next_token();
 		outn("#endif");
 	}
 }
 
+bool direct_starts_next_token(int ds)
+{
+	for (int rule = 1; rule <= num_rules; ++rule) {
+		if (!starts_next_at_once(rule))
+			continue;
+		int start = 2 * condition[rule] - 1;
+		bool newline = bol_needed && (last_byte[rule] & DIRECT_BY_NEWLINE);
+		bool other = !bol_needed || (last_byte[rule] & DIRECT_BY_OTHER) || !newline;
+		if ((ds == start && other) || (ds == start + 1 && newline))
+			return true;
+	}
+	return false;
+}
+
 void gen_direct_token_label()
 {
-	if (!any_empty_entry())
+	if (!any_generic_empty_entry())
 		return;
 	outn("#ifdef YY_DIRECT_SKIPS_EMPTY_ACTIONS");
 	outn("yy_direct_token:");

@@ -26,8 +26,9 @@
 //   - the end-of-buffer case changes the buffer only where matching starts
 //     again from the top of the loop (a new file, or yywrap switching).
 // yy_get_previous_state and yy_try_NUL_trans are functions of their own
-// and use the scanner's variables.  Direct code (--direct) keeps its own
-// state for now and uses none of the copies.
+// and use the scanner's variables.  Direct code (--direct) uses the
+// current buffer's copy too, and records its back-up point in the
+// scanner's variables as it matches.
 //
 // Owns matcher_in_frame, which says where the code being written runs.
 #include "vorndef.h"
@@ -45,18 +46,18 @@ bool uses_frame_locals()
 
 void gen_frame_definitions()
 {
-	if (!direct && bol_needed)
+	if (bol_needed)
 		out_m4_define("M4_YY_FRAME_BOL", nullptr);
 }
 
 const char *bol_var()
 {
-	return uses_frame_locals() ? "yy_frame_buffer->yy_at_bol" : "YY_AT_BOL()";
+	return matcher_in_frame ? "yy_frame_buffer->yy_at_bol" : "YY_AT_BOL()";
 }
 
 const char *rule_setup_bol_var()
 {
-	return direct ? "YY_CURRENT_BUFFER_LVALUE->yy_at_bol" : "yy_frame_buffer->yy_at_bol";
+	return "yy_frame_buffer->yy_at_bol";
 }
 
 const char *accepting_state_var()
