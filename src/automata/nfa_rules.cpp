@@ -123,6 +123,10 @@ void finish_rule(int mach, int variable_trail_rule, int headcnt, int trailcnt,
 		add_action("YY_RULE_SETUP\n");
 
 	line_directive_out(nullptr, 1);
+	/* A "|" rule's give-back code runs on into the case of the rule whose
+	 * action it shares. */
+	if (continued_action && !variable_trail_rule && (headcnt > 0 || trailcnt > 0))
+		add_action("/* fall through */\n");
 	bool gives_back = variable_trail_rule || headcnt > 0 || trailcnt > 0;
 	note_rule_action(num_rules, continued_action || gives_back ? -1 : action_index,
 			 gives_back);
