@@ -925,6 +925,15 @@ const char *accepting_cpos_var();
 void note_self_loops(int ds, const int state[]);
 void gen_skip_tables();
 bool skips_self_loops();
+int skip_table_bytes();
+/* The first step of a token from a table (gen_tables_first.cpp, note
+ * [first step]): ntod notes the start states' rows; plan_first_step
+ * decides, given the skip tables' bytes, and the rest writes. */
+void note_start_row(int ds, const int state[]);
+void plan_first_step(int skip_bytes);
+bool takes_first_step();
+void gen_first_step_table();
+void gen_first_step();
 
 /* Matcher code emitters. */
 void gen_backing_up();

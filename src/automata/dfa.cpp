@@ -271,6 +271,7 @@ int build_row(int ds, int *comstate, int *comfreq)
 void hand_on_row(int ds, int totaltrans, int comstate, int comfreq)
 {
 	note_self_loops(ds, work.state);
+	note_start_row(ds, work.state);
 	if (direct) {
 		direct_store_row(ds, work.state);
 	} else if (fulltbl) {

@@ -260,7 +260,10 @@ void make_tables()
 	} else {
 		gen_table_next_token_label();
 		gen_resume_reset();
-		gen_start_state();
+		if (takes_first_step())
+			gen_first_step();
+		else
+			gen_start_state();
 		outn("yy_match:");
 		gen_next_match();
 	}

@@ -316,6 +316,8 @@ void gentabs()
 	gen_nxt_table(wide);
 	gen_chk_table(wide);
 	gen_skip_tables();
+	plan_first_step(skip_table_bytes());
+	gen_first_step_table();
 	vorn_free(acc);
 }
 

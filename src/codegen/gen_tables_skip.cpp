@@ -150,3 +150,11 @@ void gen_skip_tables()
 	gen_mask_array("yy_skip_set", BYTES, byte_masks);
 	gen_mask_array("yy_skip_mask", lastdfa + 1, state_masks.data());
 }
+
+int skip_table_bytes()
+{
+	if (!skips_self_loops())
+		return 0;
+	int width = bits_used <= 8 ? 1 : bits_used <= 16 ? 2 : 4;
+	return width * (BYTES + lastdfa + 1);
+}
