@@ -118,11 +118,12 @@ void gen_first_step_table()
 
 void gen_first_step()
 {
+	/* Through unsigned int, which widens to size_t for free. */
 	if (bol_needed)
-		indent_put2s("yy_current_state = yy_first_state[1 + 256 * YY_CAST(size_t, YY_G(yy_start) + %s - 1) +",
+		indent_put2s("yy_current_state = yy_first_state[1 + 256 * YY_CAST(size_t, YY_CAST(unsigned int, YY_G(yy_start) + %s - 1)) +",
 			bol_var());
 	else
-		indent_puts("yy_current_state = yy_first_state[1 + 256 * YY_CAST(size_t, YY_G(yy_start) >> 1) +");
+		indent_puts("yy_current_state = yy_first_state[1 + 256 * YY_CAST(size_t, YY_CAST(unsigned int, YY_G(yy_start)) >> 1) +");
 	indent_puts("\tYY_CAST(size_t, YY_CAST(unsigned char, *yy_cp))];");
 	indent_puts("++yy_cp;");
 	indent_put_dec("if ( yy_base[yy_current_state] == %d )", jambase);
