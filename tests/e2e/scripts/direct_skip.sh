@@ -7,7 +7,8 @@
 # tokens longer than the buffer, through its own buffer (default size and
 # 16 bytes), yy_scan_bytes, yy_scan_string, yy_scan_buffer over exactly
 # the text and its two terminators, and a large yy_create_buffer; it must
-# print what the full-table scanner prints for the same call.
+# print what the full-table scanner prints for the same call, and so must
+# a build with YY_NO_SIMD, which leaves the skips out.
 set -u
 vorn=$1
 work=$2
@@ -37,6 +38,7 @@ build() { # NAME MODE CFLAGS
 build reference -Cf ""
 build direct --direct "$san"
 build direct16 --direct "$san -DYY_BUF_SIZE=16"
+build scalar --direct "-DYY_NO_SIMD"
 grep -q yy_direct_skip_ direct.c || fail "the scanner has no skip"
 
 # bodies of 0 to 26 bytes and of 40 (the skip starts after "/*" and one
@@ -66,8 +68,8 @@ for input in *.in; do
 	esac
 	for how in $hows; do
 		./reference "$how" <"$input" >want.txt || fail "$input ($how): the reference failed"
-		for scanner in direct direct16; do
-			[ "$scanner" = direct16 ] && [ "$how" != file ] && continue
+		for scanner in direct direct16 scalar; do
+			[ "$scanner" != direct ] && [ "$how" != file ] && continue
 			"./$scanner" "$how" <"$input" >got.txt 2>err.txt ||
 				fail "$scanner on $input ($how): the scanner failed: $(head -5 err.txt)"
 			cmp -s want.txt got.txt || fail "$scanner on $input ($how): $(diff want.txt got.txt | head -5)"
