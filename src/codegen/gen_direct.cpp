@@ -151,7 +151,8 @@ void gen_direct_tables()
 
 int direct_table_entries()
 {
-	return 2 * (lastdfa + 1) + direct_set_table_size();
+	return 2 * (lastdfa + 1) + direct_set_table_size() + direct_lookup_table_size() +
+		direct_family_table_size();
 }
 
 void gen_direct_match()

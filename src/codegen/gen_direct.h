@@ -83,6 +83,7 @@ const direct_state_plan &direct_family_rest(int family);
 bool direct_family_entry(int ds);       /* a block of code jumps to it */
 const char *direct_family_label(int ds);
 void gen_direct_family_tables();
+int direct_family_table_size();
 void gen_direct_family_entry(int ds);
 void gen_direct_families();
 
@@ -91,6 +92,7 @@ void gen_direct_families();
 void reset_direct_lookups();
 int direct_lookup_for(const direct_row &targets, size_t distinct_targets);
 int direct_lookup_offset(int lookup);
+int direct_lookup_table_size();
 void gen_direct_lookup_tables();
 
 /* The jumps into the blocks (gen_direct_dispatch.cpp): with the token's

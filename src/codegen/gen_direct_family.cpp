@@ -281,6 +281,12 @@ bool direct_family_entry(int ds)
 	return entries[ds];
 }
 
+/* The entries of the chains' three tables. */
+int direct_family_table_size()
+{
+	return chain_bytes.size() <= 1 ? 0 : 2 * static_cast<int>(chain_bytes.size()) + lastdfa + 1;
+}
+
 void gen_direct_family_tables()
 {
 	if (families.empty())

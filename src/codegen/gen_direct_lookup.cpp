@@ -60,6 +60,12 @@ int direct_lookup_offset(int lookup)
 	return lookup * row_width();
 }
 
+/* The entries of yy_direct_class and yy_direct_lookup. */
+int direct_lookup_table_size()
+{
+	return rows.empty() ? 0 : BYTES + static_cast<int>(rows.size()) * row_width();
+}
+
 void gen_direct_lookup_tables()
 {
 	if (rows.empty())
