@@ -275,6 +275,8 @@ struct output_file {
 	char *target;  /* the file the temporary one replaces */
 	char *temp;    /* the temporary file; null when written straight through */
 	bool copy_over;  /* commit by copying into target, not by renaming */
+	char *kept;    /* after a copy that failed part-way: the temporary file,
+			* which holds the whole text and is left in place */
 	pid_t owner;   /* the process that opened it, the only one that may
 			* commit or discard it */
 };
@@ -296,9 +298,10 @@ struct output_role {
 void refuse_shared_outputs(const struct output_role *outputs, int count);
 /* Opens of for writing under name; the descriptor (close-on-exec), or -1. */
 int output_file_open(struct output_file *of, const char *name);
-/* Renames every temporary file of this process onto its name; the name of
- * the first that could not be renamed, or null. */
-const char *commit_output_files();
+/* Gives every temporary file of this process its name; the first output
+ * that could not be given it (errno tells why; its `kept` is set when the
+ * target was damaged on the way), or null. */
+const struct output_file *commit_output_files();
 /* Removes every temporary file of this process. */
 void discard_output_files();
 /* The same from a signal handler: async-signal-safe, frees nothing. */

@@ -16,7 +16,9 @@
 // would split it from the others), one with the setuid, setgid or sticky
 // bit, one whose owner or group the new file could not be given, and a
 // file whose directory takes no new file (the temporary file then goes to
-// TMPDIR).
+// TMPDIR).  Such a copy empties the file first, so a copy that fails
+// part-way (a full disk) leaves it damaged: the temporary file, then the
+// only whole text, is kept and named in the message.
 //
 // The generator's five outputs (scanner, header, tables, backing-up report,
 // graph) are the records of this file.  Filter processes are copies of the
@@ -152,6 +154,7 @@ int output_file_open(struct output_file *of, const char *name)
 	of->name = copy_string(name);
 	of->owner = getpid();
 	of->copy_over = false;
+	of->kept = nullptr;
 
 	struct stat st, lst;
 	int fd;
@@ -172,15 +175,20 @@ int output_file_open(struct output_file *of, const char *name)
 	return fd;
 }
 
+/* How a copy into the existing file ended. */
+enum class copy_result { done, target_untouched, target_damaged };
+
 /* The finished text into the existing file, which keeps its links, owner
  * and bits (writing may clear setuid and setgid; they are set again where
- * the system lets us). */
-static bool copy_text_over(const char *temp, const char *target)
+ * the system lets us).  Once the target has been opened, and so emptied,
+ * a failure leaves it damaged. */
+static copy_result copy_text_over(const char *temp, const char *target)
 {
 	struct stat was;
 	int in = open(temp, O_RDONLY);
 	int out = in == -1 ? -1 : open(target, O_WRONLY | O_TRUNC);
-	bool ok = out != -1 && fstat(out, &was) == 0;
+	bool known = out != -1 && fstat(out, &was) == 0;
+	bool ok = known;
 	char block[65536];
 	ssize_t n = 0;
 	while (ok && (n = read(in, block, sizeof block)) > 0)
@@ -189,13 +197,19 @@ static bool copy_text_over(const char *temp, const char *target)
 	ok = ok && n == 0;
 	int reason = errno;
 	if (out != -1) {
-		(void) !fchmod(out, was.st_mode & 07777);
-		ok = close(out) == 0 && ok;
+		if (known)
+			(void) !fchmod(out, was.st_mode & 07777);
+		if (close(out) != 0 && ok) {
+			ok = false;
+			reason = errno;
+		}
 	}
 	if (in != -1)
 		close(in);
 	errno = reason;
-	return ok;
+	if (ok)
+		return copy_result::done;
+	return out == -1 ? copy_result::target_untouched : copy_result::target_damaged;
 }
 
 static void forget_temp(struct output_file *of)
@@ -204,19 +218,38 @@ static void forget_temp(struct output_file *of)
 	of->temp = nullptr;
 }
 
-const char *commit_output_files()
+/* The output takes its name.  A copy is made with the fatal signals held:
+ * an interrupt then waits until the target is whole again, rather than
+ * leave it half written with its text removed. */
+static bool commit_one(struct output_file *of)
 {
-	for (struct output_file *of : all_outputs) {
-		if (!owned_here(of) || !of->temp)
-			continue;
-		bool done = of->copy_over ? copy_text_over(of->temp, of->target)
-					  : rename(of->temp, of->target) == 0;
-		if (!done)
-			return of->name;
-		if (of->copy_over)
-			unlink(of->temp);
+	if (!of->copy_over) {
+		if (rename(of->temp, of->target) != 0)
+			return false;
 		forget_temp(of);
+		return true;
 	}
+	hold_fatal_signals();
+	copy_result copied = copy_text_over(of->temp, of->target);
+	int reason = errno;
+	if (copied == copy_result::done) {
+		unlink(of->temp);
+		forget_temp(of);
+	} else if (copied == copy_result::target_damaged) {
+		/* The only whole copy of the text left: never removed. */
+		of->kept = of->temp;
+		of->temp = nullptr;
+	}
+	release_fatal_signals();
+	errno = reason;
+	return copied == copy_result::done;
+}
+
+const struct output_file *commit_output_files()
+{
+	for (struct output_file *of : all_outputs)
+		if (owned_here(of) && of->temp && !commit_one(of))
+			return of;
 	return nullptr;
 }
 

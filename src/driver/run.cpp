@@ -100,6 +100,16 @@ static void report_at_exit(const char *fmt, const char *name, const char *reason
 	report_run_error(nullptr, msg);
 }
 
+/* A copy into an existing output failed part-way: the user is told where
+ * the whole text is. */
+static void report_damaged_output(const char *name, const char *kept)
+{
+	char msg[MAXLINE];
+	snprintf(msg, sizeof msg, _("%s is damaged; its complete text is kept in %s"), name,
+		 kept);
+	report_run_note(nullptr, msg);
+}
+
 /* The run so far succeeded: the outputs get their names unless the text
  * never reached them whole.  A failed write into a stage that failed is a
  * consequence of that failure, which has been told already. */
@@ -112,8 +122,14 @@ static bool finish_outputs(bool write_failed, bool stages_ok)
 			       outfile_created && outfilename ? outfilename : "<stdout>");
 		return false;
 	}
-	if (const char *name = commit_output_files()) {
-		report_at_exit(_("could not create %s"), name, strerror(errno));
+	if (const struct output_file *of = commit_output_files()) {
+		const char *reason = strerror(errno);
+		if (!of->kept) {
+			report_at_exit(_("could not create %s"), of->name, reason);
+			return false;
+		}
+		report_at_exit(_("error writing output file %s"), of->name, reason);
+		report_damaged_output(of->name, of->kept);
 		return false;
 	}
 	return true;

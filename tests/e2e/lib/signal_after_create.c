@@ -4,11 +4,15 @@
  * from outside while the system call is under way is delivered at that
  * very point too; this makes the moment certain.
  *
- * VORN_SIGNAL_AFTER names the call: "mkstemp", "mkdtemp", or "fopen" (an
- * fopen for writing of a name that contains "vorn-tables-").  Each call
- * signals once per process. */
+ * VORN_SIGNAL_AFTER names the call: "mkstemp", "mkdtemp", "fopen" (an
+ * fopen for writing of a name that contains "vorn-tables-"), or "truncate"
+ * (an open that empties an existing file without creating one: the start
+ * of a copy into an existing output).  Each call signals once per
+ * process. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <stdarg.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -51,4 +55,33 @@ FILE *fopen(const char *name, const char *mode)
 	if (file && mode[0] == 'w' && strstr(name, "vorn-tables-"))
 		signal_after("fopen");
 	return file;
+}
+
+static int open_and_signal(const char *real_name, const char *name, int flags, va_list args)
+{
+	int (*real)(const char *, int, ...) =
+		(int (*)(const char *, int, ...)) dlsym(RTLD_NEXT, real_name);
+	mode_t mode = (flags & O_CREAT) ? (mode_t) va_arg(args, int) : 0;
+	int fd = real(name, flags, mode);
+	if (fd != -1 && (flags & O_TRUNC) && !(flags & O_CREAT))
+		signal_after("truncate");
+	return fd;
+}
+
+int open(const char *name, int flags, ...)
+{
+	va_list args;
+	va_start(args, flags);
+	int fd = open_and_signal("open", name, flags, args);
+	va_end(args);
+	return fd;
+}
+
+int open64(const char *name, int flags, ...)
+{
+	va_list args;
+	va_start(args, flags);
+	int fd = open_and_signal("open64", name, flags, args);
+	va_end(args);
+	return fd;
 }

@@ -37,4 +37,19 @@ stopped() {
 stopped mkstemp -S tiny.skl -o out.c --tables-file=out.tables spec.l
 stopped mkdtemp -Cf -o out.c big.l
 stopped fopen -Cf -o out.c big.l
+
+# A signal just as the finished text starts to be copied into an existing
+# file (here one with a second link) waits until the copy is done: the
+# file then holds the whole new text, and the temporary file is gone.
+./vorn -S tiny.skl -o linked.c spec.l 2>err.txt || fail "linked.c: $(cat err.txt)"
+mv linked.c whole.c
+printf 'previous\n' >linked.c && ln linked.c other-link.c
+(export VORN_SIGNAL_AFTER=truncate LD_PRELOAD=$PWD/signal_after_create.so \
+	ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
+ exec ./vorn -S tiny.skl -o linked.c spec.l 2>err.txt)
+rc=$?
+[ "$rc" -eq $((128 + $(kill -l USR1))) ] || fail "during the copy: exit status $rc: $(cat err.txt)"
+cmp -s linked.c whole.c || fail "during the copy: linked.c holds $(wc -c <linked.c) bytes, not the whole text"
+cmp -s linked.c other-link.c || fail "during the copy: the other link no longer shows the file"
+[ -z "$(ls -A | grep '^\.linked')" ] || fail "during the copy: left $(ls -A | grep '^\.linked')"
 echo ok
