@@ -685,11 +685,11 @@ void dump_associated_rules(FILE *file, int ds);
 /* After the -s warning that the default rule can be matched: a line with
  * a start condition and a short input on which it is. */
 void explain_default_rule_match(int line);
-/* For every rule that never matches (rule_useful false), the earlier rule
- * that accepts in its place in the first DFA state where it could have;
- * 0 where there is none (a pattern that matches nothing).  Indexed 1 to
+/* For every rule that never matches (rule_useful false), the earlier
+ * rules that accept in its place in the DFA states where it could have,
+ * in rule order; none where its pattern matches nothing.  Indexed 1 to
  * num_rules (dfa_unmatched.cpp). */
-std::vector<int> rules_matching_instead();
+std::vector<std::vector<int>> rules_matching_instead();
 /* --graph (dfa_graph.cpp): ntod hands each state's row (targets by class
  * 1..numecs, NUL's included); once the DFA is complete, the graph file is
  * written as DOT. */

@@ -38,11 +38,38 @@ void vorn_jump(int value)
 	throw vorn_exit_jump{value};
 }
 
+/* The earlier rules named after "rule cannot be matched"; more are
+ * counted in one line. */
+static constexpr size_t MAX_EARLIER_RULES_NAMED = 3;
+
+/* The earlier rules that take the text of rule `rule`, each shown where
+ * it was written. */
+static void name_earlier_rules(int rule, const std::vector<int> &earlier)
+{
+	if (earlier.size() == 1) {
+		note_rule_place(earlier[0], _("the earlier rule here matches its text first"));
+		return;
+	}
+	for (size_t k = 0; k < earlier.size() && k < MAX_EARLIER_RULES_NAMED; ++k)
+		note_rule_place(earlier[k], _("the earlier rule here matches some of its text first"));
+	if (earlier.size() <= MAX_EARLIER_RULES_NAMED)
+		return;
+	size_t more = earlier.size() - MAX_EARLIER_RULES_NAMED;
+	if (more == 1) {
+		line_note(_("1 more earlier rule matches some of its text first"),
+			  rule_linenum[rule]);
+		return;
+	}
+	char msg[MAXLINE];
+	snprintf(msg, sizeof msg, _("%zu more earlier rules match some of its text first"), more);
+	line_note(msg, rule_linenum[rule]);
+}
+
 /* Warns about every rule that the automaton can never match, and names
- * the earlier rule that takes its matches. */
+ * the earlier rules that take its matches. */
 static void check_unmatched_rules()
 {
-	std::vector<int> instead;
+	std::vector<std::vector<int>> instead;
 	for (int i = 1; i <= num_rules; ++i) {
 		if (rule_useful[i] || i == default_rule)
 			continue;
@@ -51,8 +78,7 @@ static void check_unmatched_rules()
 			continue;
 		if (instead.empty())
 			instead = rules_matching_instead();
-		if (int earlier = instead[static_cast<size_t>(i)])
-			note_rule_place(earlier, _("the earlier rule here matches its text first"));
+		name_earlier_rules(i, instead[static_cast<size_t>(i)]);
 	}
 
 	if (spprdflt && !reject && rule_useful[default_rule]) {

@@ -137,6 +137,17 @@ check unmatchable_rule 0 '' '%%%%\na\tx;\na\ty;\n' 'spec.l:3: warning, rule cann
 # pattern is shown, and a pattern of a {name} at the name in its line.
 check unmatchable_keywords 0 '' 'W\t[a-z]+\n%%%%\n"i"\tx;\n<*>{W}|x\tx;\n"if"|"in"\ty;\n' 'spec.l:5: warning, rule cannot be matched\nspec.l:4: the earlier rule here matches its text first\n    4 | <*>{W}|x\tx;\n      |    ^~~~~\n'
 check unmatchable_nowarn 0 -w '%%%%\na\tx;\na\ty;\n' ''
+# Several earlier rules that each take some of its text: each is named, in
+# rule order; past three, the rest are counted.
+check unmatchable_shared 0 '' '%%%%\na\tx;\nb\tx;\n[ab]\ty;\n' \
+	'spec.l:4: warning, rule cannot be matched\nspec.l:2: the earlier rule here matches some of its text first\n    2 | a\tx;\n      | ^\nspec.l:3: the earlier rule here matches some of its text first\n    3 | b\tx;\n      | ^\n'
+check unmatchable_shared_three 0 '' '%%%%\nc\tx;\n"b"|"d"\tx;\na\tx;\n[a-d]\ty;\n' \
+	'spec.l:5: warning, rule cannot be matched\nspec.l:2: the earlier rule here matches some of its text first\n    2 | c\tx;\n      | ^\nspec.l:3: the earlier rule here matches some of its text first\n    3 | "b"|"d"\tx;\n      | ^~~~~~~\nspec.l:4: the earlier rule here matches some of its text first\n    4 | a\tx;\n      | ^\n'
+check unmatchable_shared_more 0 '' '%%%%\na\tx;\nb\tx;\nc\tx;\nd\tx;\n[a-d]\ty;\n' \
+	'spec.l:6: warning, rule cannot be matched\nspec.l:2: the earlier rule here matches some of its text first\n    2 | a\tx;\n      | ^\nspec.l:3: the earlier rule here matches some of its text first\n    3 | b\tx;\n      | ^\nspec.l:4: the earlier rule here matches some of its text first\n    4 | c\tx;\n      | ^\nspec.l:6: 1 more earlier rule matches some of its text first\n'
+check unmatchable_shared_many 0 '' '%%%%\na\tx;\nb\tx;\nc\tx;\nd\tx;\ne\tx;\n[a-e]\ty;\n' \
+	'spec.l:7: warning, rule cannot be matched\nspec.l:2: the earlier rule here matches some of its text first\n    2 | a\tx;\n      | ^\nspec.l:3: the earlier rule here matches some of its text first\n    3 | b\tx;\n      | ^\nspec.l:4: the earlier rule here matches some of its text first\n    4 | c\tx;\n      | ^\nspec.l:7: 2 more earlier rules match some of its text first\n'
+check unmatchable_shared_nowarn 0 -w '%%%%\na\tx;\nb\tx;\n[ab]\ty;\n' ''
 # A pattern that matches nothing has no earlier rule to blame.
 check unmatchable_empty_class 0 '' '%%%%\na\tx;\n[^\\x00-\\xff]\ty;\n' 'spec.l:3: warning, rule cannot be matched\n'
 
