@@ -98,6 +98,8 @@ void format_pinpoint_note(const char *fmt, const char *arg);
  * behind `who`, the program name when null. */
 void report_run_error(const char *who, const char *msg);
 void report_run_note(const char *who, const char *msg);
+/* A warning about the run, behind program_name; nothing under nowarn. */
+void report_run_warning(const char *msg);
 /* "fatal internal error" without ending the run. */
 void report_run_internal(const char *msg);
 
@@ -364,6 +366,10 @@ bool input_end_was_reported();
  * excerpt; false (and nothing told) when yyclass came from the command
  * line alone. */
 bool yyclass_option_error(const char *msg);
+/* The warning that %array and C++ do not go together, at the line where
+ * the specification last asked for either, with its excerpt; false (and
+ * nothing told) when both came from the command line. */
+bool array_with_cplusplus_warning(const char *msg);
 /* A note about rule `rule` (1..num_rules, not the default rule) at its
  * pattern, with the line shown (parse_rule_places.cpp). */
 void note_rule_place(int rule, const char *msg);

@@ -104,7 +104,9 @@ static void check_cplusplus_options()
 	if (!C_plus_plus)
 		return;
 	if (yytext_is_array) {
-		warn(_("%array incompatible with -+ option"));
+		const char *msg = _("%array incompatible with -+ option");
+		if (!array_with_cplusplus_warning(msg))
+			report_run_warning(msg);
 		yytext_is_array = 0;
 	}
 	if (reentrant)

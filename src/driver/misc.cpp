@@ -183,6 +183,13 @@ void line_warning(const char *msg, int line)
 	diagnostic_message(DIAG_WARNING, nullptr, current_file(), line, msg);
 }
 
+void report_run_warning(const char *msg)
+{
+	if (nowarn)
+		return;
+	diagnostic_message(DIAG_WARNING, nullptr, nullptr, 0, msg);
+}
+
 void warn(const char *msg)
 {
 	line_warning(msg, linenum);

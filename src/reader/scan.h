@@ -64,6 +64,9 @@ inline void offer(scan_match &m, int rule, size_t len)
 
 /* Tests only: forgets the places of %option words (scan_options.cpp). */
 void scan_forget_option_places();
+/* The specification asks for %array (also as %option array or nopointer)
+ * or for C++ here: the place a conflict between the two is told at. */
+void note_array_or_cplusplus_place(const source_location &where);
 
 /* The input not yet consumed (of the current file). */
 std::string_view scan_input();

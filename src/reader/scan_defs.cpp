@@ -254,6 +254,7 @@ int scan_initial()
 		break;
 	case ARRAY:
 		yytext_is_array = 1;
+		note_array_or_cplusplus_place(scan_token_location_from(0, strlen("%array")));
 		++linenum;
 		break;
 	case OPTION_START:

@@ -69,14 +69,25 @@ void set_7bit(int sense)
 void set_8bit(int sense) { set_7bit(!sense); }
 void set_align(int sense) { long_align = sense; }
 void set_utf8(int sense) { utf8 = sense; }
-void set_array(int sense) { yytext_is_array = sense; }
-void set_pointer(int sense) { yytext_is_array = !sense; }
+void set_array(int sense)
+{
+	yytext_is_array = sense;
+	if (sense)
+		note_array_or_cplusplus_place(scan_token_location());
+}
+
+void set_pointer(int sense) { set_array(!sense); }
 void set_ansi_definitions(int sense) { ansi_func_defs = sense; }
 void set_ansi_prototypes(int sense) { ansi_func_protos = sense; }
 void set_backup(int sense) { backing_up_report = sense; }
 void set_batch(int sense) { interactive = !sense; }
 void set_bison_bridge(int sense) { bison_bridge_lval = sense; }
-void set_cplusplus(int sense) { C_plus_plus = sense; }
+void set_cplusplus(int sense)
+{
+	C_plus_plus = sense;
+	if (sense)
+		note_array_or_cplusplus_place(scan_token_location());
+}
 void set_debug(int sense) { ddebug = sense; }
 void set_default(int sense) { spprdflt = !sense; }
 void set_ecs(int sense) { useecs = sense; }
@@ -429,6 +440,30 @@ int scan_option_recover()
 	return NO_TOKEN;
 }
 
+namespace {
+
+/* Where the specification last asked for %array or for C++. */
+source_location array_or_cplusplus_place;
+
+} // namespace
+
+void note_array_or_cplusplus_place(const source_location &where)
+{
+	array_or_cplusplus_place = where;
+}
+
+bool array_with_cplusplus_warning(const char *msg)
+{
+	if (!array_or_cplusplus_place.at.file)
+		return false;
+	if (nowarn)
+		return true;
+	diagnostic_message(DIAG_WARNING, nullptr, array_or_cplusplus_place.at.file,
+		array_or_cplusplus_place.at.line, msg);
+	show_source_line(array_or_cplusplus_place);
+	return true;
+}
+
 bool yyclass_option_error(const char *msg)
 {
 	if (!yyclass_place.at.file)
@@ -441,4 +476,5 @@ bool yyclass_option_error(const char *msg)
 void scan_forget_option_places()
 {
 	yyclass_place = source_location{};
+	array_or_cplusplus_place = source_location{};
 }

@@ -139,4 +139,23 @@ grep -q '^array.l:[0-9]*: warning, %array incompatible with -+ option$' err.txt 
 # ... and -w silences it
 ./vorn -w -+ -S tiny.skl array.l 2>err.txt || fail "-w -+ with %array failed"
 [ ! -s err.txt ] || fail "-w did not silence the warning: $(cat err.txt)"
+
+# The warning names the line where the specification last asked for
+# %array or for C++, and no line when both came from the command line.
+# Rows: options | the specification (printf) | stderr (printf)
+while IFS='|' read -r opts spec want; do
+	printf -- "$spec" >array.l
+	printf -- "$want" >want.txt
+	# shellcheck disable=SC2086
+	./vorn $opts -S tiny.skl -o array.cc array.l 2>err.txt || fail "$opts $spec: failed: $(cat err.txt)"
+	cmp -s err.txt want.txt || fail "$opts $spec: stderr was: $(cat err.txt)"
+done <<'ROWS'
+-+|%%array\n%%option noyywrap\n%%%%\na\t;\n|array.l:1: warning, %%array incompatible with -+ option\n    1 | %%array\n      | ^~~~~~\n
+|%%option c++\n%%array\n%%%%\na\t;\n|array.l:2: warning, %%array incompatible with -+ option\n    2 | %%array\n      | ^~~~~~\n
+|%%array\n%%option noyywrap\n%%option c++\n%%%%\na\t;\n|array.l:3: warning, %%array incompatible with -+ option\n    3 | %%option c++\n      |         ^~~\n
+-+|%%option noyywrap nopointer\n%%%%\na\t;\n|array.l:1: warning, %%array incompatible with -+ option\n    1 | %%option noyywrap nopointer\n      |                    ^~~~~~~\n
+--array|%%option c++\n%%%%\na\t;\n|array.l:1: warning, %%array incompatible with -+ option\n    1 | %%option c++\n      |         ^~~\n
+-+ --array|%%option noyywrap\n%%%%\na\t;\n|vorn: warning, %%array incompatible with -+ option\n
+-+ --array --diagnostics-format=gnu|%%%%\na\t;\n|vorn: warning: %%array incompatible with -+ option\n
+ROWS
 exit 0
