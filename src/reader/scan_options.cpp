@@ -279,26 +279,41 @@ int apply_keyword(const option_keyword &k)
 }
 
 /* An unquoted value: the word read and the rest of it up to a blank. */
-void explain_unquoted_value()
+std::string unquoted_value()
 {
 	std::string_view rest = scan_input();
 	size_t n = 0;
 	while (n < rest.size() && !is_blank(rest[n]) && rest[n] != '\n' && rest[n] != '\r')
 		++n;
-	std::string value = std::string(yytext) + std::string(rest.substr(0, n));
-	std::string word(value_keyword->word);
-	char note[MAXLINE];
-	snprintf(note, sizeof note, _("the value of %s must be quoted: %s=\"%s\""),
-		word.c_str(), word.c_str(), value.c_str());
-	pinpoint_note(note);
+	return std::string(yytext) + std::string(rest.substr(0, n));
 }
 
-/* "unrecognized %option", and what was probably meant. */
+/* How the value should have been written. */
+std::string quoted_value_advice(const std::string &value)
+{
+	std::string word(value_keyword->word);
+	char advice[MAXLINE];
+	snprintf(advice, sizeof advice, _("the value of %s must be quoted: %s=\"%s\""),
+		word.c_str(), word.c_str(), value.c_str());
+	return advice;
+}
+
+/* "unrecognized %option", and what was probably meant.  An unquoted value
+ * that begins with anything but a letter (a number, a path) is no
+ * misspelt word, and its first character alone is all the word rule
+ * takes: such a value is told plainly, under the whole of it. */
 void report_unknown_word()
 {
+	bool value_unquoted = value_keyword && yytext[0] != '"';
+	if (value_unquoted && !is_letter(yytext[0])) {
+		std::string value = unquoted_value();
+		synerr(quoted_value_advice(value).c_str());
+		show_source_line(scan_token_location_from(0, value.size()));
+		return;
+	}
 	format_synerr_at_token(_("unrecognized %%option: %s"), yytext);
-	if (value_keyword && yytext[0] != '"') {
-		explain_unquoted_value();
+	if (value_unquoted) {
+		pinpoint_note(quoted_value_advice(unquoted_value()).c_str());
 		return;
 	}
 	name_suggestion s;

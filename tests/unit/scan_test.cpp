@@ -444,6 +444,14 @@ TEST(ScanOptions, ValueKeywordsAndUnknownWords)
 		{"%option outfile=lex.c\n", {code(TOK_OPTION), code(TOK_OPT_OUTFILE), op('=')},
 		 "in.l:1: unrecognized %option: lex\n"
 		 "in.l:1: the value of outfile must be quoted: outfile=\"lex.c\"\n"},
+		// an unquoted value that begins with no letter is told as that,
+		// not as an unknown word of its first character
+		{"%option max-dfa-states=10\n",
+		 {code(TOK_OPTION), code(TOK_OPT_MAX_DFA_STATES), op('=')},
+		 "in.l:1: the value of max-dfa-states must be quoted: max-dfa-states=\"10\"\n"},
+		{"%option header-file=./x.h noyywrap\n",
+		 {code(TOK_OPTION), code(TOK_OPT_HEADER), op('=')},
+		 "in.l:1: the value of header-file must be quoted: header-file=\"./x.h\"\n"},
 		{"%option n\n", {code(TOK_OPTION)}, "in.l:1: unrecognized %option: n\n"},
 		{"%option header-file=\"h.h\" header=\"i\" prefix=\"p\"\n",
 		 {code(TOK_OPTION), code(TOK_OPT_HEADER), op('='), name("h.h"),
