@@ -684,6 +684,11 @@ extern int max_dfa_states;
  * number ends the run. */
 void set_max_dfa_states(const char *value);
 void count_new_dfa_state(int states);
+/* Under utf8 (dfa_minimize.cpp): merges the equivalent states of the
+ * finished DFA, whose rows are rows[ds * (numecs + 1) + class] (0 for no
+ * transition), and renumbers the DFA arrays and the rows; states
+ * 1..num_fixed keep their numbers. */
+void minimize_dfa(std::vector<int> &rows, int num_fixed);
 void check_for_backing_up(int ds, int state[]);
 void check_trailing_context(int *nfa_states, int num_states, int *accset,
 	int nacc);
@@ -775,6 +780,12 @@ void mkprot(int state[], int statenum, int comstate);
 void mv2front(int qelm);
 void mktemplate(int state[], int statenum, int comstate);
 void cmptmps();
+
+/* Under utf8 (tblcmp_nearest.cpp): the row placed as its differences from
+ * the nearest row placed before it, or whole with the jam default.
+ * reset_nearest_rows forgets the rows of the last run (inittbl). */
+void bldtbl_nearest(int state[], int statenum, int totaltrans);
+void reset_nearest_rows();
 
 // ======================================================================
 // Code generation: output primitives and action text

@@ -16,6 +16,15 @@
 // templates follow it.  State 0 always means none (in fast tables it is a
 // dummy row with no transitions).
 //
+// note [minimized DFA]: under utf8 the rows are not handed on as they are
+// made: ntod keeps them all, merges the equivalent states
+// (dfa_minimize.cpp) and then hands on the rows of the merged DFA in its
+// new numbering, with the backing-up check and the graph's rows taken
+// there too.  The states keep the numbering of the note above.  The
+// compressor places these rows by their nearest earlier row
+// (tblcmp_nearest.cpp) instead of prototypes and templates.  Without
+// utf8 every row goes on at once, as before.
+//
 // note [NUL table]: when NUL is alone in the last class and the table
 // would otherwise need that one column for it, NUL's transitions are kept
 // apart in nultrans and left out of every row handed on.
@@ -51,6 +60,10 @@ struct construction {
 	int full_row[257];   /* the row of the full table being written */
 	int num_full_table_cols;
 	int full_table_row_room; /* rows allocated for nxt_tbl's data */
+	/* Under utf8, every state's row by class: ds * (numecs + 1) + class.
+	 * See note [minimized DFA]. */
+	std::vector<int> kept_rows;
+	std::vector<int> target_count; /* by state, all 0 between rows */
 };
 
 construction work;
@@ -74,6 +87,12 @@ bool want_NUL_table()
 	if (fullspd || direct || ecgroup[0] != numecs)
 		return false;
 	return numecs == csize || (fulltbl && is_power_of_two_up_to_csize(numecs));
+}
+
+/* See note [minimized DFA]. */
+bool minimizing()
+{
+	return utf8;
 }
 
 /* Stores one element of the full table's record. */
@@ -281,6 +300,8 @@ void hand_on_row(int ds, int totaltrans, int comstate, int comfreq)
 	} else if (ds == end_of_buffer_state) {
 		/* Jams on everything: one transition on class 0 to nothing. */
 		stack1(ds, 0, 0, JAM_MARKER);
+	} else if (minimizing()) {
+		bldtbl_nearest(work.state, ds, totaltrans);
 	} else {
 		bldtbl(work.state, ds, totaltrans, comstate, comfreq);
 	}
@@ -297,17 +318,18 @@ void keep_nul_only_state_alive(int ds)
 	def[ds] = JAM_MARKER;
 }
 
-void expand_state(int ds)
+void keep_row(int ds)
 {
-	for (int i = 1; i <= numecs; ++i)
-		work.state[i] = 0;
-	if (trace)
-		fprintf(stderr, _("state # %d:\n"), ds);
+	size_t width = static_cast<size_t>(numecs) + 1;
+	size_t at = static_cast<size_t>(ds) * width;
+	if (work.kept_rows.size() < at + width)
+		work.kept_rows.resize(at + width, 0);
+	std::copy(work.state, work.state + width, work.kept_rows.begin() + static_cast<long>(at));
+}
 
-	int comstate, comfreq;
-	int totaltrans = build_row(ds, &comstate, &comfreq);
-	numsnpairs += totaltrans;
-
+/* The checks and the table builder on the row of ds in work.state. */
+void finish_row(int ds, int totaltrans, int comstate, int comfreq)
+{
 	if (ds > work.num_start_states)
 		check_for_backing_up(ds, work.state);
 	if (graphfilename)
@@ -325,6 +347,51 @@ void expand_state(int ds)
 	hand_on_row(ds, totaltrans, comstate, comfreq);
 }
 
+void expand_state(int ds)
+{
+	for (int i = 1; i <= numecs; ++i)
+		work.state[i] = 0;
+	if (trace)
+		fprintf(stderr, _("state # %d:\n"), ds);
+
+	int comstate, comfreq;
+	int totaltrans = build_row(ds, &comstate, &comfreq);
+	numsnpairs += totaltrans;
+
+	if (minimizing())
+		keep_row(ds);
+	else
+		finish_row(ds, totaltrans, comstate, comfreq);
+}
+
+/* A kept row into work.state: its transitions, and its most common target
+ * with how many classes lead there (the first target met wins a tie). */
+int restore_row(int ds, int *comstate, int *comfreq)
+{
+	size_t at = static_cast<size_t>(ds) * (static_cast<size_t>(numecs) + 1);
+	std::copy_n(work.kept_rows.begin() + static_cast<long>(at), numecs + 1, work.state);
+	int totaltrans = 0;
+	*comstate = *comfreq = 0;
+	std::vector<int> &freq = work.target_count;
+	freq.resize(static_cast<size_t>(lastdfa) + 1, 0);
+	for (int c = 1; c <= numecs; ++c) {
+		if (work.state[c] != 0) {
+			++totaltrans;
+			++freq[static_cast<size_t>(work.state[c])];
+		}
+	}
+	for (int c = 1; c <= numecs; ++c) {
+		int target = work.state[c];
+		if (target != 0 && freq[static_cast<size_t>(target)] > *comfreq) {
+			*comfreq = freq[static_cast<size_t>(target)];
+			*comstate = target;
+		}
+	}
+	for (int c = 1; c <= numecs; ++c)
+		freq[static_cast<size_t>(work.state[c])] = 0;
+	return totaltrans;
+}
+
 /* The compressor's pending work: templates, the single-entry rows (most
  * recent first) and the jam state. */
 void finish_compressed_tables()
@@ -335,6 +402,18 @@ void finish_compressed_tables()
 		--onesp;
 	}
 	mkdeftbl();
+}
+
+/* See note [minimized DFA]. */
+void hand_on_minimized_rows()
+{
+	minimize_dfa(work.kept_rows, work.num_start_states);
+	for (int ds = 1; ds <= lastdfa; ++ds) {
+		int comstate, comfreq;
+		int totaltrans = restore_row(ds, &comstate, &comfreq);
+		finish_row(ds, totaltrans, comstate, comfreq);
+	}
+	std::vector<int>().swap(work.kept_rows);
 }
 
 } // namespace
@@ -376,6 +455,8 @@ void ntod()
 	/* Every state made so far, new ones included, in number order. */
 	for (int ds = 1; ds <= lastdfa; ++ds)
 		expand_state(ds);
+	if (minimizing())
+		hand_on_minimized_rows();
 
 	if (fulltbl)
 		finish_full_table();

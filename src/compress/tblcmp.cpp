@@ -102,8 +102,9 @@ int fit_into_holes(const int *state, int minc, int maxc, int deflink)
 
 }  // namespace
 
-/* Also empties the single-entry stack and the prototype queue, so that
- * the compressor starts every run from nothing. */
+/* Also empties the single-entry stack, the prototype queue and the rows
+ * kept for utf8's placement, so that the compressor starts every run from
+ * nothing. */
 void inittbl()
 {
 	zero_out(reinterpret_cast<char *>(chk),
@@ -114,6 +115,7 @@ void inittbl()
 	numtemps = 0;
 	onesp = 0;
 	firstprot = lastprot = numprots = 0;
+	reset_nearest_rows();
 
 	if (usemecs) {
 		/* One meta-class holding every class, in ascending order. */
