@@ -689,6 +689,7 @@ void count_new_dfa_state(int states);
  * transition), and renumbers the DFA arrays and the rows; states
  * 1..num_fixed keep their numbers. */
 void minimize_dfa(std::vector<int> &rows, int num_fixed);
+extern int unminimized_dfa_states;  /* lastdfa before minimize_dfa, 0 if not run */
 void check_for_backing_up(int ds, int state[]);
 void check_trailing_context(int *nfa_states, int num_states, int *accset,
 	int nacc);
@@ -782,8 +783,11 @@ void mktemplate(int state[], int statenum, int comstate);
 void cmptmps();
 
 /* Under utf8 (tblcmp_nearest.cpp): the row placed as its differences from
- * the nearest row placed before it, or whole with the jam default.
- * reset_nearest_rows forgets the rows of the last run (inittbl). */
+ * the nearest row placed before it, or whole with the jam default, so
+ * that no lookup probes more than NEAREST_ROW_MAX_CHAIN rows before the
+ * jam state's.  reset_nearest_rows forgets the rows of the last run
+ * (inittbl). */
+constexpr int NEAREST_ROW_MAX_CHAIN = 8;
 void bldtbl_nearest(int state[], int statenum, int totaltrans);
 void reset_nearest_rows();
 

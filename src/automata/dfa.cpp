@@ -63,7 +63,6 @@ struct construction {
 	/* Under utf8, every state's row by class: ds * (numecs + 1) + class.
 	 * See note [minimized DFA]. */
 	std::vector<int> kept_rows;
-	std::vector<int> target_count; /* by state, all 0 between rows */
 };
 
 construction work;
@@ -364,32 +363,13 @@ void expand_state(int ds)
 		finish_row(ds, totaltrans, comstate, comfreq);
 }
 
-/* A kept row into work.state: its transitions, and its most common target
- * with how many classes lead there (the first target met wins a tie). */
-int restore_row(int ds, int *comstate, int *comfreq)
+/* A kept row into work.state; returns its number of transitions. */
+int restore_row(int ds)
 {
 	size_t at = static_cast<size_t>(ds) * (static_cast<size_t>(numecs) + 1);
 	std::copy_n(work.kept_rows.begin() + static_cast<long>(at), numecs + 1, work.state);
-	int totaltrans = 0;
-	*comstate = *comfreq = 0;
-	std::vector<int> &freq = work.target_count;
-	freq.resize(static_cast<size_t>(lastdfa) + 1, 0);
-	for (int c = 1; c <= numecs; ++c) {
-		if (work.state[c] != 0) {
-			++totaltrans;
-			++freq[static_cast<size_t>(work.state[c])];
-		}
-	}
-	for (int c = 1; c <= numecs; ++c) {
-		int target = work.state[c];
-		if (target != 0 && freq[static_cast<size_t>(target)] > *comfreq) {
-			*comfreq = freq[static_cast<size_t>(target)];
-			*comstate = target;
-		}
-	}
-	for (int c = 1; c <= numecs; ++c)
-		freq[static_cast<size_t>(work.state[c])] = 0;
-	return totaltrans;
+	return static_cast<int>(std::count_if(work.state + 1, work.state + numecs + 1,
+		[](int target) { return target != 0; }));
 }
 
 /* The compressor's pending work: templates, the single-entry rows (most
@@ -408,11 +388,9 @@ void finish_compressed_tables()
 void hand_on_minimized_rows()
 {
 	minimize_dfa(work.kept_rows, work.num_start_states);
-	for (int ds = 1; ds <= lastdfa; ++ds) {
-		int comstate, comfreq;
-		int totaltrans = restore_row(ds, &comstate, &comfreq);
-		finish_row(ds, totaltrans, comstate, comfreq);
-	}
+	/* The nearest-row placement needs no most common target. */
+	for (int ds = 1; ds <= lastdfa; ++ds)
+		finish_row(ds, restore_row(ds), 0, 0);
 	std::vector<int>().swap(work.kept_rows);
 }
 
@@ -420,6 +398,7 @@ void hand_on_minimized_rows()
 
 void ntod()
 {
+	unminimized_dfa_states = 0;
 	work.accset = static_cast<int *>(
 		allocate_array((num_rules + 1) * 2, sizeof(int)));
 	work.nset = static_cast<int *>(

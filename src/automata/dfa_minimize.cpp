@@ -28,6 +28,8 @@
 // order of construction.  A merged state keeps its first state's accepting
 // numbers (equal for every state of a block) and the union of the NFA sets
 // of its states, so the backing-up report names every rule it stands for.
+//
+// Owns unminimized_dfa_states, the count before the merge, for -v.
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -318,9 +320,12 @@ void trace_merges(const refinable_partition &partition, const std::vector<int> &
 
 } // namespace
 
+int unminimized_dfa_states;
+
 void minimize_dfa(std::vector<int> &rows, int num_fixed)
 {
 	int width = numecs + 1;
+	unminimized_dfa_states = lastdfa;
 	refinable_partition partition(first_partition(num_fixed));
 	refine(partition, rows, width);
 	std::vector<int> number = number_blocks(partition, num_fixed);

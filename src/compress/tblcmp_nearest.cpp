@@ -16,9 +16,10 @@
 //
 // A lookup in the scanner follows the default chain until a row stores the
 // class, one probe a step; a row is only taken as a default while its own
-// chain is shorter than MAX_CHAIN, so that no lookup takes more than
-// MAX_CHAIN probes before the jam state's row.  Rows are compared whole,
-// with the ties going to the shorter chain and then to the later row.
+// chain is shorter than NEAREST_ROW_MAX_CHAIN, so that no lookup takes
+// more probes than that before the jam state's row.  Rows are compared
+// whole, with the ties going to the shorter chain and then to the later
+// row.
 //
 // The rows of the run are kept in `placed` (reset by inittbl).  Nothing
 // here makes prototypes or templates.
@@ -31,9 +32,6 @@ namespace {
 /* Earlier rows compared with each new one: enough for every row of the
  * automata of a few properties, and a bound on the time of large ones. */
 constexpr int MAX_CANDIDATES = 2048;
-
-/* Probes a lookup may take down the default chain of a state. */
-constexpr int MAX_CHAIN = 8;
 
 constexpr int CLASS_ROW_SIZE = 257;  /* rows indexed by class 1..256 */
 
@@ -64,7 +62,7 @@ int nearest_row(const int *state, int totaltrans, int *distance)
 	int first = static_cast<int>(placed.size()) - MAX_CANDIDATES;
 	for (int i = static_cast<int>(placed.size()) - 1; i >= 0 && i >= first; --i) {
 		const placed_row &p = placed[static_cast<size_t>(i)];
-		if (p.chain >= MAX_CHAIN)
+		if (p.chain >= NEAREST_ROW_MAX_CHAIN)
 			continue;
 		/* Every transition the two do not share is a difference. */
 		int lower_bound = p.transitions > totaltrans ? p.transitions - totaltrans

@@ -113,6 +113,9 @@ void write_statistics()
 
 	fprintf(stderr, _("  %d/%d NFA states\n"), lastnfa, current_mns);
 	fprintf(stderr, _("  %d/%d DFA states (%d words)\n"), lastdfa, current_max_dfas, totnst);
+	if (unminimized_dfa_states > 0)
+		fprintf(stderr, _("  %d DFA states before equivalent ones were merged\n"),
+			unminimized_dfa_states);
 	fprintf(stderr, _("  %d rules\n"), num_rules + num_eof_rules - 1);
 
 	if (num_backing_up == 0)

@@ -70,6 +70,7 @@ using TblcmpPacking = Tblcmp;
 using TblcmpEntries = Tblcmp;
 using TblcmpProtos = Tblcmp;
 using TblcmpFast = Tblcmp;
+using TblcmpNearest = Tblcmp;
 
 int *new_ints(int n)
 {
@@ -251,21 +252,24 @@ std::vector<Row> random_rows(unsigned seed, int classes, int nstates)
 // Whole tables: every lookup gives the uncompressed row
 // ----------------------------------------------------------------------
 
+/* Tables of random_rows: classes, -Cm, states and seed. */
+struct random_case {
+	int classes;
+	bool meta;
+	int states;
+	unsigned seed;
+};
+const random_case random_cases[] = {
+	{1, false, 20, 1},   {3, true, 50, 2},     {7, false, 200, 3},
+	{7, true, 200, 4},   {40, false, 300, 5},  {40, true, 300, 6},
+	{100, true, 400, 7}, {255, true, 120, 8},  {256, false, 120, 9},
+	{256, true, 120, 10},
+};
+
 TEST_F(TblcmpPacking, RandomRowsKeepEveryTransition)
 {
-	struct Case {
-		int classes;
-		bool meta;
-		int states;
-		unsigned seed;
-	} cases[] = {
-		{1, false, 20, 1},   {3, true, 50, 2},     {7, false, 200, 3},
-		{7, true, 200, 4},   {40, false, 300, 5},  {40, true, 300, 6},
-		{100, true, 400, 7}, {255, true, 120, 8},  {256, false, 120, 9},
-		{256, true, 120, 10},
-	};
 	int templates_made = 0, protos_made = 0, growths = 0;
-	for (const Case &tc : cases) {
+	for (const random_case &tc : random_cases) {
 		SCOPED_TRACE(testing::Message() << tc.classes << " classes, meta " << tc.meta
 			<< ", seed " << tc.seed);
 		start_tables(tc.classes, tc.meta, tc.states);
@@ -703,6 +707,90 @@ TEST_F(TblcmpFast, RowsTakeTheFirstPositionThatFits)
 			ASSERT_EQ(firstfree, expected + 1) << "state " << s;
 	}
 	EXPECT_GT(current_max_xpairs, 20000);
+}
+
+// ----------------------------------------------------------------------
+// Under utf8: each row defaults to the nearest earlier row
+// ----------------------------------------------------------------------
+
+int add_row_nearest(const Row &row)
+{
+	int s = ++lastdfa;
+	rows.push_back(row);
+	Row copy = row;
+	bldtbl_nearest(copy.data(), s, transitions(row));
+	return s;
+}
+
+/* Rows probed by a lookup of class c from s before it finds its entry or
+ * reaches the jam state. */
+int probes_of(int s, int c)
+{
+	int probes = 1;
+	for (; chk[resolved_base(s) + c] != s; ++probes) {
+		s = resolved_def(s);
+		if (s == jamstate)
+			break;
+	}
+	return probes;
+}
+
+int longest_lookup()
+{
+	int longest = 0;
+	for (int s = 1; s <= lastdfa; ++s)
+		for (int c = 1; c <= numecs; ++c)
+			longest = std::max(longest, probes_of(s, c));
+	return longest;
+}
+
+TEST_F(TblcmpNearest, RandomRowsKeepEveryTransition)
+{
+	for (const random_case &tc : random_cases) {
+		SCOPED_TRACE(testing::Message() << tc.classes << " classes, seed " << tc.seed);
+		start_tables(tc.classes, tc.meta, tc.states);
+		for (const Row &row : random_rows(tc.seed, tc.classes, tc.states))
+			add_row_nearest(row);
+		finish_tables();
+		expect_rows_preserved();
+		EXPECT_EQ(numtemps, 1);  /* the jam state alone */
+		EXPECT_EQ(numprots, 0);
+		EXPECT_LE(longest_lookup(), NEAREST_ROW_MAX_CHAIN);
+	}
+}
+
+TEST_F(TblcmpNearest, ChainsOfAlikeRowsStayShort)
+{
+	/* Each row is the one before with one class changed, so each one's
+	 * nearest row is the one before, until the chain is as long as it may
+	 * be; the rows after that take shorter chains and store more. */
+	const int classes = 30, states = 2 * NEAREST_ROW_MAX_CHAIN;
+	start_tables(classes, true, states);
+	Row row(classes + 1, 0);
+	for (int c = 1; c <= classes; ++c)
+		row[c] = 1 + c % 3;
+	int whole = 0;
+	for (int s = 1; s <= states; ++s) {
+		row[1 + (s * 7) % classes] = 1 + s % states;
+		add_row_nearest(row);
+		whole += transitions(row);
+	}
+	finish_tables();
+	expect_rows_preserved();
+	EXPECT_EQ(longest_lookup(), NEAREST_ROW_MAX_CHAIN);
+	EXPECT_LT(tblend, whole / 2);
+}
+
+TEST_F(TblcmpNearest, RowEqualToAnEarlierOneStoresNothing)
+{
+	start_tables(10, true, 3);
+	add_row_nearest(Row{0, 2, 2, 2, 3, 3, 0, 0, 1, 1, 1});
+	add_row_nearest(Row{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2});
+	int s = add_row_nearest(Row{0, 2, 2, 2, 3, 3, 0, 0, 1, 1, 1});
+	finish_tables();
+	expect_rows_preserved();
+	EXPECT_EQ(def[s], 1);
+	EXPECT_EQ(base[s], 0);
 }
 
 }  // namespace
