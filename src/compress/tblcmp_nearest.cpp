@@ -23,6 +23,9 @@
 //
 // The rows of the run are kept in `placed` (reset by inittbl).  Nothing
 // here makes prototypes or templates.
+#include <bit>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "vorndef.h"
@@ -40,42 +43,90 @@ struct placed_row {
 	int chain;        /* probes of a lookup that ends in the jam state */
 	int transitions;
 	std::vector<int> row;  /* classes 1..numecs, 0 for none */
+	std::vector<uint64_t> support;  /* bit c: a transition on class c */
 };
 
 std::vector<placed_row> placed;
 
-/* Classes on which the two rows differ. */
-int row_distance(const int *a, const int *b)
+/* The rows (indices in `placed`, ascending) with each transition, by
+ * entry_key of its class and target. */
+std::unordered_map<uint64_t, std::vector<int>> rows_with;
+
+/* While a row is looked up: by index in `placed`, the transitions it
+ * shares with the new row (0 otherwise), and the rows that share some. */
+std::vector<int> shared;
+std::vector<int> sharing;
+
+uint64_t entry_key(int c, int target)
+{
+	return static_cast<uint64_t>(target) << 9 | static_cast<uint64_t>(c);
+}
+
+std::vector<uint64_t> support_of(const int *state)
+{
+	std::vector<uint64_t> support(static_cast<size_t>(numecs) / 64 + 1, 0);
+	for (int c = 1; c <= numecs; ++c)
+		if (state[c] != 0)
+			support[static_cast<size_t>(c) / 64] |= uint64_t{1} << (c % 64);
+	return support;
+}
+
+int common_classes(const std::vector<uint64_t> &a, const std::vector<uint64_t> &b)
 {
 	int count = 0;
-	for (int c = 1; c <= numecs; ++c)
-		count += a[c] != b[c];
+	for (size_t w = 0; w < a.size(); ++w)
+		count += std::popcount(a[w] & b[w]);
 	return count;
 }
 
-/* The nearest earlier row to `state` that may still be a default: its
- * index in `placed`, -1 for none nearer than storing the row whole. */
-int nearest_row(const int *state, int totaltrans, int *distance)
+/* Counts, for every row of the last MAX_CANDIDATES, the transitions it
+ * shares with `state`; a row that shares none differs in every transition
+ * of `state` and is no nearer than none. */
+void count_shared(const int *state)
 {
-	int best = -1;
-	*distance = totaltrans;
 	int first = static_cast<int>(placed.size()) - MAX_CANDIDATES;
-	for (int i = static_cast<int>(placed.size()) - 1; i >= 0 && i >= first; --i) {
+	shared.resize(placed.size(), 0);
+	for (int c = 1; c <= numecs; ++c) {
+		if (state[c] == 0)
+			continue;
+		auto it = rows_with.find(entry_key(c, state[c]));
+		if (it == rows_with.end())
+			continue;
+		const std::vector<int> &rows = it->second;
+		for (auto r = rows.rbegin(); r != rows.rend() && *r >= first; ++r)
+			if (shared[static_cast<size_t>(*r)]++ == 0)
+				sharing.push_back(*r);
+	}
+}
+
+/* The nearest earlier row to `state` that may still be a default: its
+ * index in `placed`, -1 for none nearer than storing the row whole.  Of
+ * rows as near, the one with the shorter chain, then the later one. */
+int nearest_row(const int *state, int transitions, const std::vector<uint64_t> &support,
+	int *distance)
+{
+	count_shared(state);
+	int best = -1;
+	*distance = transitions;
+	for (int i : sharing) {
 		const placed_row &p = placed[static_cast<size_t>(i)];
+		int same = shared[static_cast<size_t>(i)];
+		shared[static_cast<size_t>(i)] = 0;
 		if (p.chain >= NEAREST_ROW_MAX_CHAIN)
 			continue;
-		/* Every transition the two do not share is a difference. */
-		int lower_bound = p.transitions > totaltrans ? p.transitions - totaltrans
-			: totaltrans - p.transitions;
-		if (lower_bound > *distance)
+		/* Classes either row has a transition on, less the equal ones. */
+		int d = transitions + p.transitions - common_classes(p.support, support) - same;
+		if (d > *distance || (d == *distance && best < 0))
 			continue;
-		int d = row_distance(state, p.row.data());
-		bool shorter = best >= 0 && p.chain < placed[static_cast<size_t>(best)].chain;
-		if (d < *distance || (d == *distance && best >= 0 && shorter)) {
-			*distance = d;
-			best = i;
+		if (d == *distance) {
+			const placed_row &b = placed[static_cast<size_t>(best)];
+			if (p.chain > b.chain || (p.chain == b.chain && i < best))
+				continue;
 		}
+		*distance = d;
+		best = i;
 	}
+	sharing.clear();
 	return best;
 }
 
@@ -84,14 +135,19 @@ int nearest_row(const int *state, int totaltrans, int *distance)
 void reset_nearest_rows()
 {
 	placed.clear();
+	rows_with.clear();
 }
 
 void bldtbl_nearest(int state[], int statenum, int totaltrans)
 {
+	/* Not totaltrans, which still counts a transition on NUL that went to
+	 * the NUL table. */
+	std::vector<uint64_t> support = support_of(state);
+	int transitions = common_classes(support, support);
 	int distance;
-	int nearest = nearest_row(state, totaltrans, &distance);
-	placed_row self{statenum, 1, totaltrans,
-		std::vector<int>(state, state + numecs + 1)};
+	int nearest = nearest_row(state, transitions, support, &distance);
+	placed_row self{statenum, 1, transitions,
+		std::vector<int>(state, state + numecs + 1), std::move(support)};
 
 	if (nearest < 0) {
 		mkentry(state, numecs, statenum, JAM_MARKER, totaltrans);
@@ -103,5 +159,9 @@ void bldtbl_nearest(int state[], int statenum, int totaltrans)
 		self.chain = p.chain + 1;
 		mkentry(diff, numecs, statenum, p.state, distance);
 	}
+	int index = static_cast<int>(placed.size());
+	for (int c = 1; c <= numecs; ++c)
+		if (state[c] != 0)
+			rows_with[entry_key(c, state[c])].push_back(index);
 	placed.push_back(std::move(self));
 }
