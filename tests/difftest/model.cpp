@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "expansion.h"
 #include "printable.h"
 
 namespace difftest {
@@ -31,7 +32,7 @@ RuleKind rule_kind(const Rule &rule, const Defs &defs, bool after_continued,
 	if (!rule.trail)
 		return {};
 	std::optional<int> head = fixed_length(rule.head, defs, reading);
-	std::optional<int> tail = fixed_length(*rule.trail, defs, reading);
+	std::optional<int> tail = fixed_length(trail_as_read(*rule.trail, defs), defs, reading);
 	int headcnt = head ? *head : 0;
 	bool tail_variable = !tail;
 	if (after_continued) {
@@ -148,9 +149,11 @@ Model::Compiled::Compiled(const Spec &s, int csize) : spec(s)
 		CompiledRule cr;
 		cr.bol = r.bol;
 		cr.in_cond = in_cond;
-		Node newline;
+		Node newline, trail;
 		newline.byte = '\n';
-		const Node *tail = r.eol ? &newline : r.trail ? &*r.trail : nullptr;
+		if (r.trail)
+			trail = trail_as_read(*r.trail, spec.defs);
+		const Node *tail = r.eol ? &newline : r.trail ? &trail : nullptr;
 		Reading reading = reading_of(spec);
 		cr.full = std::make_unique<Nfa>(r.head, spec.defs, csize, tail, reading);
 		cr.head = std::make_unique<Nfa>(r.head, spec.defs, csize, nullptr, reading);

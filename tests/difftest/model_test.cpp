@@ -1,0 +1,91 @@
+// model_test.cpp: the reference model on hand-written specifications,
+// where what lex must do is known without a generated scanner.
+#include <gtest/gtest.h>
+
+#include "model.h"
+
+using namespace difftest;
+
+namespace {
+
+Node byte(unsigned char c)
+{
+	Node n;
+	n.kind = NodeKind::Byte;
+	n.byte = c;
+	return n;
+}
+
+Node ref(int def)
+{
+	Node n;
+	n.kind = NodeKind::Ref;
+	n.ref = def;
+	return n;
+}
+
+Node op(NodeKind kind, std::vector<Node> kids)
+{
+	Node n;
+	n.kind = kind;
+	n.kids = std::move(kids);
+	return n;
+}
+
+Rule rule(Node head, std::optional<Node> trail = std::nullopt)
+{
+	Rule r;
+	r.head = std::move(head);
+	r.trail = std::move(trail);
+	return r;
+}
+
+std::string run(const Spec &spec, const std::string &input)
+{
+	return Model(spec, 256).run(input).value_or("(no end)");
+}
+
+/* D1 is x|\xe9; D2 is a{D1}. */
+Spec with_defs(std::vector<Rule> rules)
+{
+	Spec spec;
+	spec.defs.push_back({"D1", op(NodeKind::Alt, {byte('x'), byte(0xe9)})});
+	spec.defs.push_back({"D2", op(NodeKind::Seq, {byte('a'), ref(0)})});
+	spec.rules = std::move(rules);
+	return spec;
+}
+
+} // namespace
+
+// x/a{D1}: the definition ends the trailing context and is read without
+// its group, as x/ax|\xe9.
+TEST(ModelDefinitions, EndingTrailingContextSplitsIt)
+{
+	Spec spec = with_defs({rule(byte('x'), op(NodeKind::Seq, {byte('a'), ref(0)}))});
+	EXPECT_EQ(run(spec, "x\xe9"), "<1:x>\\e9[0]\n");
+	EXPECT_EQ(run(spec, "xax"), "<1:x>ax[0]\n");
+	EXPECT_EQ(run(spec, "xa\xe9"), "xa\\e9[0]\n");
+}
+
+// x/{D2}: D2 ends the trailing context, and D1 ends D2.
+TEST(ModelDefinitions, NestedAtTheEnd)
+{
+	Spec spec = with_defs({rule(byte('x'), ref(1))});
+	EXPECT_EQ(run(spec, "x\xe9"), "<1:x>\\e9[0]\n");
+	EXPECT_EQ(run(spec, "xa\xe9"), "xa\\e9[0]\n");
+}
+
+// Anywhere else a definition is one group: x/{D1}b, x/{D1}+, a{D1}.
+TEST(ModelDefinitions, GroupElsewhere)
+{
+	Spec followed = with_defs({rule(byte('x'), op(NodeKind::Seq, {ref(0), byte('b')}))});
+	EXPECT_EQ(run(followed, "x\xe9" "b"), "<1:x>\\e9b[0]\n");
+	EXPECT_EQ(run(followed, "x\xe9"), "x\\e9[0]\n");
+
+	Spec repeated = with_defs({rule(byte('x'), op(NodeKind::Plus, {ref(0)}))});
+	EXPECT_EQ(run(repeated, "xx\xe9"), "<1:x><1:x>\\e9[0]\n");
+
+	Spec head = with_defs({rule(op(NodeKind::Seq, {byte('a'), ref(0)}))});
+	EXPECT_EQ(run(head, "\xe9"), "\\e9[0]\n");
+	EXPECT_EQ(run(head, "a\xe9"), "<1:a\\e9>[0]\n");
+}
