@@ -301,18 +301,22 @@ void renumber(const refinable_partition &partition, const std::vector<int> &numb
 	rows.swap(new_rows);
 }
 
+/* -T: each merged state, in number order, with the states it stands for. */
 void trace_merges(const refinable_partition &partition, const std::vector<int> &number,
 	int old_last)
 {
 	fprintf(stderr, _("\nminimized DFA: %d states of %d\n"),
 		*std::max_element(number.begin(), number.end()), old_last);
-	for (int b = 0; b < partition.num_blocks(); ++b) {
-		if (partition.size(b) < 2)
+	std::vector<std::vector<int>> merged(number.size());
+	for (int b = 0; b < partition.num_blocks(); ++b)
+		if (partition.size(b) > 1)
+			merged[at(number[at(b)])].assign(partition.begin_of(b), partition.end_of(b));
+	for (size_t n = 0; n < merged.size(); ++n) {
+		if (merged[n].empty())
 			continue;
-		std::vector<int> members(partition.begin_of(b), partition.end_of(b));
-		std::sort(members.begin(), members.end());
-		fprintf(stderr, _("state # %d is"), number[at(b)]);
-		for (int ds : members)
+		std::sort(merged[n].begin(), merged[n].end());
+		fprintf(stderr, _("state # %d stands for"), static_cast<int>(n));
+		for (int ds : merged[n])
 			fprintf(stderr, " %d", ds);
 		putc('\n', stderr);
 	}

@@ -219,3 +219,21 @@ TEST(DfaMinimizeTest, CompressedRowsReadBackAsTheFullTable)
 		}
 	}
 }
+
+TEST(DfaMinimizeTest, TraceNamesTheMergedStates)
+{
+	build_rule_set(merging_cases()[0], true);
+	int plain = static_cast<int>(run_and_keep(false).rows.size()) - 1;
+	build_rule_set(merging_cases()[0], true);
+	trace = 1;
+	testing::internal::CaptureStderr();
+	int minimized = static_cast<int>(run_and_keep(true).rows.size()) - 1;
+	std::string err = testing::internal::GetCapturedStderr();
+	trace = 0;
+	/* ab|cb: the states after a and after c are one. */
+	ASSERT_EQ(minimized, plain - 1);
+	EXPECT_NE(err.find("\nminimized DFA: " + std::to_string(minimized) + " states of " +
+		std::to_string(plain) + "\n"), std::string::npos) << err;
+	EXPECT_NE(err.find(" stands for "), std::string::npos) << err;
+	EXPECT_EQ(unminimized_dfa_states, plain);
+}
