@@ -297,6 +297,11 @@ void renumber(const refinable_partition &partition, const std::vector<int> &numb
 		dfaacc[n] = accepting[at(n)];
 		accsiz[n] = accsizes[at(n)];
 	}
+	for (int ds = new_last + 1; ds <= lastdfa; ++ds) {
+		dss[ds] = nullptr;  /* freed above */
+		dfaacc[ds].dfaacc_set = nullptr;
+		dfasiz[ds] = accsiz[ds] = 0;
+	}
 	lastdfa = new_last;
 	rows.swap(new_rows);
 }
