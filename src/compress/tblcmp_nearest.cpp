@@ -5,24 +5,29 @@
 // continuation bytes: "one byte left, and these of the 64 values finish a
 // letter".  There are hundreds of such rows, each a different set, so the
 // prototype queue of tblcmp_protos.cpp (a dozen rows at most with a
-// hundred classes, PROT_SAVE_SIZE) rarely holds one close enough, and
-// templates, which send every class a row uses to one state, store each
-// row whole once more.  Sets of neighbouring code points are alike,
-// though: the row of one lead byte differs from the row of the one before
-// it in a few classes.  So here every row is compared with the rows
-// placed before it (the last MAX_CANDIDATES of them) and stored as its
-// differences from the nearest one, or whole, with the jam default, when
-// no earlier row shares enough of it.
+// hundred classes, PROT_SAVE_SIZE) rarely holds one close enough, and a
+// template, made from one row's set, is one more row stored whole.  Sets
+// of neighbouring code points are alike, though: the row of one lead byte
+// differs from the row of the one before it in a few classes.  So here
+// every row is compared with the rows placed before it (the last
+// MAX_CANDIDATES of them) and stored as its differences from the nearest
+// one, or whole, with the jam default, when no earlier row shares enough
+// of it.
+//
+// Only a row that shares a transition (a class and its target) with the
+// new one can be nearer than storing it whole, so the candidates come
+// from an index of the rows by transition; the distance of two rows is
+// the number of classes either has a transition on, less those on which
+// both go to the same state.
 //
 // A lookup in the scanner follows the default chain until a row stores the
 // class, one probe a step; a row is only taken as a default while its own
 // chain is shorter than NEAREST_ROW_MAX_CHAIN, so that no lookup takes
-// more probes than that before the jam state's row.  Rows are compared
-// whole, with the ties going to the shorter chain and then to the later
-// row.
+// more probes than that before the jam state's row.  Of rows as near, the
+// one with the shorter chain wins, then the later one.
 //
-// The rows of the run are kept in `placed` (reset by inittbl).  Nothing
-// here makes prototypes or templates.
+// The rows of the run are kept in `placed` and `rows_with` (reset by
+// inittbl).  Nothing here makes prototypes or templates.
 #include <bit>
 #include <cstdint>
 #include <unordered_map>
