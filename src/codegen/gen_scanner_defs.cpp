@@ -153,6 +153,29 @@ void gen_reject_definitions()
 	outn("#define REJECT reject_used_but_not_detected");
 }
 
+/* A %array yytext begins with the text kept by yymore, which is not in the
+ * buffer: yyless(n) counts from the match after it there, and must not move
+ * the scan position past that match's end when n counts the kept text too. */
+static void gen_array_yyless()
+{
+	static const char *const lines[] = {
+		"#undef yyless",
+		"#define yyless(n) \\",
+		"\tdo { \\",
+		"\t\tint yyless_macro_arg = (n); \\",
+		"\t\tif ( yyless_macro_arg > YY_CAST(int, yy_cp - yy_bp) ) \\",
+		"\t\t\tyyless_macro_arg = YY_CAST(int, yy_cp - yy_bp); \\",
+		"\t\tYY_LESS_LINENO(YY_G(yy_prev_more_offset) + yyless_macro_arg); \\",
+		"\t\t*yy_cp = YY_G(yy_hold_char); \\",
+		"\t\tYY_RESTORE_YY_MORE_OFFSET \\",
+		"\t\tYY_G(yy_c_buf_p) = yy_cp = yy_bp + yyless_macro_arg; \\",
+		"\t\tYY_DO_BEFORE_ACTION; /* set up yytext again */ \\",
+		"\t} while ( 0 )",
+	};
+	for (const char *line : lines)
+		outn(line);
+}
+
 void gen_yymore_definitions()
 {
 	set_indent(0);
@@ -182,6 +205,7 @@ void gen_yymore_definitions()
 		indent_puts("yyleng -= YY_G(yy_more_offset); \\");
 		indent_puts("}");
 		indent_down();
+		gen_array_yyless();
 	} else {
 		indent_puts("#define yymore() (YY_G(yy_more_flag) = 1)");
 		indent_puts("#define YY_MORE_ADJ YY_G(yy_more_len)");
