@@ -29,12 +29,15 @@ const std::vector<Mode> &all_modes()
 const std::vector<Variant> &all_variants()
 {
 	static const std::vector<Variant> variants = {
-		{"c", "", false, false, false, ""},
-		{"reentrant", "-R", false, false, false, ""},
-		{"cxx", "-+", true, true, true, ""},
+		{"c", "", false, false, false, "", false},
+		{"reentrant", "-R", false, false, false, "", false},
+		{"cxx", "-+", true, true, true, "", false},
 		/* A reentrant scanner compiled as C++ with yyscan_t declared as
 		 * a pointer to the scanner's state, as some projects do. */
-		{"typed", "-R", true, false, false, "-DDT_TYPED_SCANNER"},
+		{"typed", "-R", true, false, false, "-DDT_TYPED_SCANNER", false},
+		/* The tables read at run time from the file vorn writes beside
+		 * the scanner. */
+		{"tables", "--tables-file=scan.tables", false, false, false, "-DDT_TABLES_FILE", true},
 	};
 	return variants;
 }
@@ -63,6 +66,8 @@ const char *expected_refusal(const Mode &m, const Variant &v, const SpecTraits &
 		return "an interactive scanner where the scanner reads ahead";
 	if (v.refuses_fast && std::strstr(m.options, "-CF"))
 		return "-CF with -+";
+	if (v.tables_file && std::strstr(m.options, "--direct"))
+		return "a tables file with direct code";
 	if (m.csize == 128 && t.utf8)
 		return "utf8 in a 7-bit scanner";
 	if (m.csize == 128 && t.eight_bit)

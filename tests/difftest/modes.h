@@ -31,6 +31,7 @@ struct Variant {
 	bool cxx_class;      /* the C++ class: reads streams only */
 	bool refuses_fast;   /* refuses -CF */
 	const char *cflags;  /* for the compiler, blank separated */
+	bool tables_file;    /* the tables come from a file: no direct code */
 };
 
 /* Every mode, one row each. */

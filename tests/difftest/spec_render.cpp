@@ -95,6 +95,26 @@ static char *dt_load(FILE *f, int *len)
 }
 #endif
 
+#ifdef DT_TABLES_FILE
+#include <string.h>
+
+/* The tables from scan.tables, which vorn wrote beside the scanner. */
+static int dt_load_tables(const char *argv0)
+{
+	char path[4096];
+	const char *slash = strrchr(argv0, '/');
+	int dir = slash ? (int) (slash - argv0 + 1) : 0;
+	FILE *f;
+	int r;
+	snprintf(path, sizeof path, "%.*sscan.tables", dir, argv0);
+	if (!(f = fopen(path, "rb")))
+		return -1;
+	r = yytables_fload(f);
+	fclose(f);
+	return r;
+}
+#endif
+
 int main(int argc, char **argv)
 {
 	int source = argc > 1 ? atoi(argv[1]) : DT_SOURCE;
@@ -107,6 +127,10 @@ int main(int argc, char **argv)
 		dt_read_size = atoi(argv[3]);
 	if (!in)
 		return 3;
+#ifdef DT_TABLES_FILE
+	if (dt_load_tables(argv[0]) != 0)
+		return 3;
+#endif
 #if defined(VORN_LEXER_BASE_H)
 	{
 		yyVornLexer lexer(&std::cin, &std::cout);
@@ -165,6 +189,9 @@ int main(int argc, char **argv)
 		if (b)
 			yy_delete_buffer(b);
 		yylex_destroy();
+#ifdef DT_TABLES_FILE
+		yytables_destroy();
+#endif
 	}
 #endif
 	free(mem);
