@@ -958,6 +958,15 @@ void plan_first_step(int skip_bytes);
 bool takes_first_step();
 void gen_first_step_table();
 void gen_first_step();
+/* The step table of full and fast scanners (gen_tables_full_step.cpp,
+ * note [step table]): ntod notes every row; gen_step_table decides and
+ * writes; the first match of a token then runs through it and jumps past
+ * the action search to the label that gen_step_action_label writes. */
+void note_step_row(int ds, const int state[]);
+void gen_step_table();
+bool takes_step_table();
+void gen_step_match();
+void gen_step_action_label();
 
 /* Matcher code emitters. */
 void gen_backing_up();

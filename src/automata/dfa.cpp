@@ -290,6 +290,7 @@ void hand_on_row(int ds, int totaltrans, int comstate, int comfreq)
 {
 	note_self_loops(ds, work.state);
 	note_start_row(ds, work.state);
+	note_step_row(ds, work.state);
 	if (direct) {
 		direct_store_row(ds, work.state);
 	} else if (fulltbl) {

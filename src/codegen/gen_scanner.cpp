@@ -260,7 +260,9 @@ void make_tables()
 	} else {
 		gen_table_next_token_label();
 		gen_resume_reset();
-		if (takes_first_step())
+		if (takes_step_table())
+			gen_step_match();
+		else if (takes_first_step())
 			gen_first_step();
 		else
 			gen_start_state();
@@ -274,6 +276,7 @@ void make_tables()
 		gen_direct_find_action();
 	else {
 		gen_find_action();
+		gen_step_action_label();
 		gen_table_empty_action_shortcut();
 	}
 

@@ -47,6 +47,7 @@ void gen_all_tables()
 			if (useecs)
 				finish_table_record(mkecstbl(), _("Could not write ecstbl"));
 		}
+		gen_step_table();
 	} else if (fulltbl) {
 		genftbl();
 		if (tablesext) {
@@ -54,6 +55,7 @@ void gen_all_tables()
 			if (useecs)
 				finish_table_record(mkecstbl(), _("Could not write ecstbl"));
 		}
+		gen_step_table();
 	} else if (direct) {
 		gen_direct_tables();
 	} else {
