@@ -46,13 +46,12 @@ constexpr int UNIT = 8;
 bool step_table;
 int row_width;    /* elements per row, padded */
 
-/* The columns the matching loop indexes: bytes, or classes with the
- * end-of-buffer column 0. */
+/* The columns the matching loop indexes: classes with the end-of-buffer
+ * column 0, or every byte (a byte that no class of a 7-bit scanner holds
+ * jams). */
 int columns()
 {
-	if (fulltbl)
-		return nultrans ? numecs : numecs + 1;
-	return useecs ? numecs + 1 : csize;
+	return useecs ? numecs + 1 : 256;
 }
 
 int eob_row()
