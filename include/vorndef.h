@@ -997,6 +997,11 @@ void plan_table_empty_actions();
 void gen_table_empty_action_macros();
 void gen_table_next_token_label();
 void gen_table_empty_action_shortcut();
+/* Whether the table modes may skip the action of rule (an empty one that
+ * neither the -d trace nor the line count needs), and the jump that does,
+ * as the body of an if. */
+bool table_may_skip(int rule);
+void gen_empty_action_jump();
 
 /* Direct-coded matcher (--direct; gen_direct*.cpp): ntod hands it every
  * row; the rest writes the code of its stop points. */

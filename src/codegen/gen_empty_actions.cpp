@@ -30,13 +30,6 @@ constexpr int MASK_RULES = 32;    /* the rules an unsigned long holds */
 int mask_first;                   /* the rule of the mask's bit 0 */
 unsigned long empty_mask;
 
-/* The -d trace and the line count of a rule that matches a newline come
- * after YY_DO_BEFORE_ACTION and need yytext. */
-bool table_may_skip(int rule)
-{
-	return !ddebug && has_empty_action(rule) && !(do_yylineno && rule_has_nl[rule]);
-}
-
 unsigned long mask_from(int first)
 {
 	unsigned long mask = 0;
@@ -55,6 +48,13 @@ int bits_set(unsigned long mask)
 }
 
 } // namespace
+
+/* The -d trace and the line count of a rule that matches a newline come
+ * after YY_DO_BEFORE_ACTION and need yytext. */
+bool table_may_skip(int rule)
+{
+	return !ddebug && has_empty_action(rule) && !(do_yylineno && rule_has_nl[rule]);
+}
 
 void note_rule_action(int rule, int offset, bool gives_back)
 {
@@ -154,6 +154,12 @@ void gen_table_empty_action_shortcut()
 		out_hex("\t\t     ((0x%xUL >> (yy_act - ", static_cast<unsigned int>(empty_mask));
 		out_dec("%d)) & 1) )\n", mask_first);
 	}
+	gen_empty_action_jump();
+	outn("#endif");
+}
+
+void gen_empty_action_jump()
+{
 	indent_up();
 	indent_puts("{ /* an empty action: no yytext to set up */");
 	gen_bol_update(bol_var(), false);
@@ -161,5 +167,4 @@ void gen_table_empty_action_shortcut()
 	indent_puts("goto yy_next_token;");
 	indent_puts("}");
 	indent_down();
-	outn("#endif");
 }

@@ -276,8 +276,8 @@ void make_tables()
 		gen_direct_find_action();
 	else {
 		gen_find_action();
-		gen_step_action_label();
 		gen_table_empty_action_shortcut();
+		gen_step_action_label();
 	}
 
 	skelout();  /* 11.0 */

@@ -12,7 +12,9 @@
 //     entry and the class make the next index in one address computation;
 //   - an entry that jams holds the negated accepting number of the state
 //     that jams (0 for "back up"), so that the loop ends with the action
-//     in hand;
+//     in hand; the number of a rule whose action may be skipped (note
+//     [empty actions]) is raised by EMPTY_BIAS first, so that one compare
+//     tells such a token;
 //   - column 0, which only the buffer's end-of-buffer character (or a NUL,
 //     which the end-of-buffer action then deals with) reaches, leads to a
 //     row that jams on everything with the end-of-buffer action: the
@@ -42,8 +44,12 @@ namespace {
 std::vector<std::vector<int>> class_rows;  /* by state: targets by class */
 /* Elements per unit of an entry that leads on. */
 constexpr int UNIT = 8;
+/* Added to the rules whose action may be skipped: no rule number
+ * reaches it, and it is a mask of the bits below. */
+constexpr int EMPTY_BIAS = 16384;
 
 bool step_table;
+bool biased;      /* some entries carry EMPTY_BIAS */
 int row_width;    /* elements per row, padded */
 
 /* The columns the matching loop indexes: classes with the end-of-buffer
@@ -76,19 +82,25 @@ int units_of_row(int ds)
 
 bool entries_fit_16_bits()
 {
-	return units_of_row(row_count() - 1) <= 32767 && num_rules + 1 <= 32767;
+	return units_of_row(row_count() - 1) <= 32767 && num_rules + 1 < EMPTY_BIAS;
+}
+
+int jam_entry(int ds)
+{
+	int act = accepting_number(ds);
+	return table_may_skip(act) ? -(act + EMPTY_BIAS) : -act;
 }
 
 /* The entry of state ds on column col. */
 int step_entry(int ds, int col)
 {
 	if (ds == eob_row())
-		return -accepting_number(ds);
+		return jam_entry(ds);
 	if (col == 0)
 		return units_of_row(eob_row());
 	const std::vector<int> &row = class_rows[ds];
 	int target = static_cast<size_t>(col) < row.size() ? row[col] : 0;
-	return target ? units_of_row(target) : -accepting_number(ds);
+	return target ? units_of_row(target) : jam_entry(ds);
 }
 
 bool every_row_noted()
@@ -118,6 +130,9 @@ void plan_step_table()
 		return;
 	row_width = (columns() + UNIT - 1) / UNIT * UNIT;
 	step_table = entries_fit_16_bits();
+	biased = false;
+	for (int rule = 1; rule <= num_rules; ++rule)
+		biased = biased || table_may_skip(rule);
 }
 
 bool takes_step_table()
@@ -138,6 +153,27 @@ void gen_step_table()
 			mkdata(ds == 0 || col >= columns() ? 0 : step_entry(ds, col));
 	dataend();
 }
+
+namespace {
+
+/* The end of the first match: an empty action starts the next token at
+ * once, any other goes on after the action search. */
+void gen_step_action()
+{
+	if (!biased) {
+		indent_puts("yy_act = YY_CAST(int, -yy_e);");
+		return;
+	}
+	outn("#ifdef YY_SKIPS_EMPTY_ACTIONS");
+	indent_puts("yy_act = YY_CAST(int, -yy_e);");
+	indent_put_dec("if ( yy_act >= %d )", EMPTY_BIAS);
+	gen_empty_action_jump();
+	outn("#else");
+	indent_put_dec("yy_act = YY_CAST(int, -yy_e) & %d;", EMPTY_BIAS - 1);
+	outn("#endif");
+}
+
+} // namespace
 
 /* The first match of a token: the first step by index from the start
  * state's row, then row to row; ends with yy_act set and yy_cp on the
@@ -179,7 +215,7 @@ void gen_step_match()
 	indent_puts("}");
 	indent_down();
 	indent_down();
-	indent_puts("yy_act = YY_CAST(int, -yy_e);");
+	gen_step_action();
 	indent_puts("}");
 	indent_puts("goto yy_have_action;");
 }
