@@ -177,6 +177,9 @@ protected:
 	std::size_t yy_buffer_stack_top;	// index of the current buffer
 	std::size_t yy_buffer_stack_max;	// capacity of the stack
 	yy_buffer_state** yy_buffer_stack;
+	// The buffer yy_load_buffer_state loaded last: the current one
+	// whenever there is a scan position.
+	yy_buffer_state* yy_loaded_buffer;
 
 	int yy_start_stack_ptr;
 	int yy_start_stack_depth;

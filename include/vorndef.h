@@ -941,6 +941,11 @@ const char *bol_var();
 const char *rule_setup_bol_var();
 const char *accepting_state_var();
 const char *accepting_cpos_var();
+/* The flag each rule's matches leave (gen_frame_bol.cpp, note [flag after
+ * a rule]): ntod notes every row; gen_rule_setup_bol writes the head of
+ * YY_RULE_SETUP that sets it. */
+void note_row_entries(const int state[]);
+void gen_rule_setup_bol();
 
 /* Self-loop skipping in the table modes (gen_tables_skip.cpp, note
  * [self-loop skip]): ntod notes every row; gen_skip_tables writes the
@@ -988,6 +993,8 @@ void gen_NUL_trans();
  * context or "|"; `gives_back` for trailing context. */
 void note_rule_action(int rule, int offset, bool gives_back);
 bool has_empty_action(int rule);
+/* Whether the rule has trailing context, which its action gives back. */
+bool rule_gives_back_text(int rule);
 /* Whether a rule's action may start with nothing matched. */
 bool match_may_be_empty();
 /* The beginning-of-line flag (the lvalue `flag`) as the action's start

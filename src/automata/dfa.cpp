@@ -330,6 +330,7 @@ void keep_row(int ds)
 /* The checks and the table builder on the row of ds in work.state. */
 void finish_row(int ds, int totaltrans, int comstate, int comfreq)
 {
+	note_row_entries(work.state);
 	if (ds > work.num_start_states)
 		check_for_backing_up(ds, work.state);
 	if (graphfilename)

@@ -24,6 +24,7 @@
 namespace {
 
 std::vector<int> action_offsets;  /* by rule; -1: not a candidate */
+std::vector<bool> rule_gives_back;  /* by rule: it has trailing context */
 bool gives_back_text;             /* some rule has trailing context */
 
 constexpr int MASK_RULES = 32;    /* the rules an unsigned long holds */
@@ -58,9 +59,12 @@ bool table_may_skip(int rule)
 
 void note_rule_action(int rule, int offset, bool gives_back)
 {
-	if (action_offsets.size() <= static_cast<size_t>(rule))
+	if (action_offsets.size() <= static_cast<size_t>(rule)) {
 		action_offsets.resize(rule + 1, -1);
+		rule_gives_back.resize(rule + 1, false);
+	}
 	action_offsets[rule] = offset;
+	rule_gives_back[rule] = gives_back;
 	gives_back_text = gives_back_text || gives_back;
 }
 
@@ -73,6 +77,11 @@ bool has_empty_action(int rule)
 	/* The reader quotes copied code for m4 with "[[" and "]]". */
 	text += strspn(text, " \t\n;{}[]");
 	return strncmp(text, "YY_BREAK\n", 9) == 0;
+}
+
+bool rule_gives_back_text(int rule)
+{
+	return static_cast<size_t>(rule) < rule_gives_back.size() && rule_gives_back[rule];
 }
 
 bool match_may_be_empty()

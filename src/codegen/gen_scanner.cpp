@@ -55,9 +55,12 @@ void gen_yytext_copy()
 void gen_rule_setup()
 {
 	set_indent(0);
-	indent_puts("#define YY_RULE_SETUP \\");
-	indent_up();
-	gen_bol_update(rule_setup_bol_var(), true);
+	if (bol_needed) {
+		gen_rule_setup_bol();
+	} else {
+		indent_puts("#define YY_RULE_SETUP \\");
+		indent_up();
+	}
 	indent_puts("YY_USER_ACTION");
 	indent_down();
 }
