@@ -1015,6 +1015,10 @@ void gen_empty_action_jump();
 void direct_store_row(int ds, const int state[]);
 /* The YY_DIRECT_RULE_N labels, after the section-1 definitions. */
 void gen_direct_rule_macros();
+/* The default YY_BREAK of direct code, after the section-1 definitions,
+ * and the first jump's table, among yylex's declarations. */
+void gen_direct_next_token_break();
+void gen_direct_first_table();
 void gen_direct_tables();
 int direct_table_entries();
 void gen_direct_match();

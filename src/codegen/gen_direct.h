@@ -5,6 +5,7 @@
 #define VORN_GEN_DIRECT_H
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "vorndef.h"
@@ -96,9 +97,14 @@ int direct_lookup_table_size();
 void gen_direct_lookup_tables();
 
 /* The jumps into the blocks (gen_direct_dispatch.cpp): with the token's
- * first byte from its start state, and to the block of yy_current_state. */
+ * first byte from its start state, and to the block of yy_current_state.
+ * The first jump's table is among yylex's declarations (vorndef.h);
+ * direct_first_row is the row of the start state the token starts in,
+ * direct_first_goto the jump through a row. */
 void gen_direct_first_jump();
 void gen_direct_state_jump();
+std::string direct_first_row();
+std::string direct_first_goto(const std::string &row);
 
 /* The entries into the rules' actions that skip the action switch
  * (gen_direct_rules.cpp); gen_direct_to_rule writes the way to a rule's

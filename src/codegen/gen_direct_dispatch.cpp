@@ -103,8 +103,7 @@ void gen_first_stubs()
 
 void gen_first_goto(const std::string &row)
 {
-	indent_puts(("__extension__ ({ goto *YY_CAST(const void *, YY_CAST(const char *, &&yy_direct_rescan) +"
-		     " yy_direct_first[" + row + "][YY_SC_TO_UI(*yy_cp++)]); });").c_str());
+	indent_puts(direct_first_goto("yy_direct_first[" + row + "]").c_str());
 }
 
 /* The first jump from a start state known where the token starts (see
@@ -168,27 +167,50 @@ void gen_state_switch()
 
 const char *const computed_gotos = "#if defined(__GNUC__) && ! defined(YY_NO_COMPUTED_GOTOS)";
 
+/* Label offsets, for the tables of the computed gotos. */
+void define_label_offsets()
+{
+	outn("#define YY_DIRECT_AT(label) \\");
+	outn("\tYY_CAST(int, YY_CAST(const char *, &&label) - YY_CAST(const char *, &&yy_direct_rescan))");
+}
+
 } // namespace
+
+std::string direct_first_goto(const std::string &row)
+{
+	return "__extension__ ({ goto *YY_CAST(const void *, YY_CAST(const char *, &&yy_direct_rescan) + " + row +
+	       "[YY_SC_TO_UI(*yy_cp++)]); });";
+}
+
+std::string direct_first_row()
+{
+	return bol_needed ? std::string("YY_CAST(unsigned int, YY_G(yy_start) + ") + bol_var() + ")"
+			  : std::string("YY_CAST(unsigned int, YY_G(yy_start)) >> 1");
+}
+
+/* Among the declarations of yylex, so that the end of an action can take
+ * the first jump too (gen_direct_next.cpp). */
+void gen_direct_first_table()
+{
+	outn(computed_gotos);
+	define_label_offsets();
+	set_indent(1);
+	gen_first_table();
+	outn("#undef YY_DIRECT_AT");
+	outn("#endif");
+}
 
 void gen_direct_first_jump()
 {
 	outn(computed_gotos);
-	outn("#define YY_DIRECT_AT(label) \\");
-	outn("\tYY_CAST(int, YY_CAST(const char *, &&label) - YY_CAST(const char *, &&yy_direct_rescan))");
-	indent_puts("{");
-	gen_first_table();
 	/* The compiler takes a computed goto to lead to any label whose
 	 * address is taken, the families' code among them, which reads the
 	 * state at once. */
 	if (direct_compact())
 		indent_puts("yy_current_state = 0;");
-	std::string row = bol_needed ? std::string("YY_CAST(unsigned int, YY_G(yy_start) + ") + bol_var() + ")"
-				     : std::string("YY_CAST(unsigned int, YY_G(yy_start)) >> 1");
-	gen_first_goto(row);
+	gen_first_goto(direct_first_row());
 	gen_start_rows();
-	indent_puts("}");
 	gen_first_stubs();
-	outn("#undef YY_DIRECT_AT");
 	outn("#define YY_DIRECT_START(state) yy_direct_start_##state");
 	outn("#else");
 	outn("#define YY_DIRECT_START(state) yy_direct_##state");
@@ -198,8 +220,7 @@ void gen_direct_first_jump()
 void gen_direct_state_jump()
 {
 	outn(computed_gotos);
-	outn("#define YY_DIRECT_AT(label) \\");
-	outn("\tYY_CAST(int, YY_CAST(const char *, &&label) - YY_CAST(const char *, &&yy_direct_rescan))");
+	define_label_offsets();
 	indent_puts("{");
 	gen_state_table();
 	indent_puts("__extension__ ({ goto *YY_CAST(const void *, YY_CAST(const char *, &&yy_direct_rescan) +"

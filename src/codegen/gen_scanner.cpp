@@ -251,6 +251,8 @@ void make_tables()
 	gen_rule_setup();
 
 	skelout();  /* 7.0 */
+	if (direct)
+		gen_direct_first_table();
 	out(&action_array[prolog_offset]);
 	line_directive_out(stdout, 0);
 

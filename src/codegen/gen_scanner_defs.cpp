@@ -312,6 +312,8 @@ void gen_scanner_definitions()
 		gen_direct_rule_macros();
 	plan_table_empty_actions();
 	gen_table_empty_action_macros();
+	if (direct)
+		gen_direct_next_token_break();
 	line_directive_out(stdout, 0);
 }
 
