@@ -89,3 +89,19 @@ TEST(ModelDefinitions, GroupElsewhere)
 	EXPECT_EQ(run(head, "\xe9"), "\\e9[0]\n");
 	EXPECT_EQ(run(head, "a\xe9"), "<1:a\\e9>[0]\n");
 }
+
+// The reader puts back a definition that ends with the character $ as it
+// stands, so the renderer never ends one so: D a|\$ would make {D}{2} read
+// a|\${2}, not the group the model builds.
+TEST(RenderDefinitions, NeverEndWithDollar)
+{
+	Node dollar = byte('$');
+	dollar.spelling = 0; /* \$ */
+	Node def = op(NodeKind::Alt, {byte('a'), dollar});
+	EXPECT_EQ(render_pattern(def, {}), "a|\\$");
+	EXPECT_EQ(render_definition(def, {}), "a|\\x24");
+	Node backslash = byte('\\');
+	backslash.spelling = 0;
+	EXPECT_EQ(render_definition(op(NodeKind::Seq, {backslash, dollar}), {}), "\\\\\\x24");
+	EXPECT_EQ(render_definition(op(NodeKind::Seq, {dollar, byte('a')}), {}), "\\$a");
+}

@@ -196,6 +196,14 @@ std::string render_pattern(const Node &n, const Defs &defs)
 	return "";
 }
 
+std::string render_definition(const Node &n, const Defs &defs)
+{
+	std::string s = render_pattern(n, defs);
+	if (s.size() >= 2 && s.compare(s.size() - 2, 2, "\\$") == 0)
+		s.replace(s.size() - 2, 2, "\\x24");
+	return s;
+}
+
 std::optional<int> fixed_length(const Node &n, const Defs &defs, const Reading &reading)
 {
 	bool leaf = n.kids.empty() && n.kind != NodeKind::Ref;

@@ -92,6 +92,12 @@ ByteSet class_members(const ClassTerm &cls, int csize);
 /* The lex text of a pattern. */
 std::string render_pattern(const Node &n, const Defs &defs);
 
+/* The lex text of a name definition.  The reader puts back a definition
+ * whose text ends with the character $ without its group, an escaped \$
+ * too, so a last $ is spelled \x24 here: the model reads every definition
+ * it draws as one group. */
+std::string render_definition(const Node &n, const Defs &defs);
+
 /* The length in bytes every match has, as the generator measures it to
  * decide how trailing context is found; empty when the length is variable. */
 std::optional<int> fixed_length(const Node &n, const Defs &defs, const Reading &reading = {});

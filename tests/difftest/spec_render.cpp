@@ -324,7 +324,7 @@ std::string definitions(const Spec &spec, const RunConfig &defaults)
 	for (const StartCond &c : spec.conds)
 		s += (c.exclusive ? "%x " : "%s ") + c.name + "\n";
 	for (const NameDef &d : spec.defs)
-		s += d.name + "\t" + render_pattern(d.pattern, spec.defs) + "\n";
+		s += d.name + "\t" + render_definition(d.pattern, spec.defs) + "\n";
 	s += "%{\n#include <stdio.h>\n#include <stdlib.h>";
 	s += kTextHelper;
 	if (uses(spec, [](const Action &a, const Op *) {
