@@ -85,6 +85,7 @@ struct Model::Compiled {
 		int lineno = 1;
 		bool more = false;
 		size_t more_start = 0;
+		size_t match_start = 0; /* of the match after the text yymore kept */
 		std::vector<int> budget;
 		std::string out;
 		long steps = 0;
@@ -240,8 +241,13 @@ bool Model::Compiled::apply(Scan &s, const Op &op, int id, const std::string &yy
 	case OpKind::Less:
 		if (yyleng > static_cast<size_t>(op.arg) && s.budget[id] > 0) {
 			--s.budget[id];
-			s.lineno -= newlines(yytext, static_cast<size_t>(op.arg), yyleng);
-			s.pos = ms + static_cast<size_t>(op.arg);
+			/* A %array yytext begins with the text kept by yymore, which is
+			 * not in the buffer: n counts from the match after it, and
+			 * gives nothing back beyond that match. */
+			size_t from = spec.array ? s.match_start : ms;
+			size_t keep = std::min(static_cast<size_t>(op.arg), s.pos - from);
+			s.lineno -= newlines(yytext, from - ms + keep, yyleng);
+			s.pos = from + keep;
 		}
 		return true;
 	case OpKind::Unput:
@@ -318,6 +324,7 @@ int Model::Compiled::yylex(Scan &s) const
 			std::string yytext = s.text.substr(ms, end - ms);
 			s.lineno += nl;
 			s.pos = end;
+			s.match_start = start;
 			if (!yytext.empty())
 				s.at_bol = yytext.back() == '\n';
 			if (spec.user_action)

@@ -105,3 +105,25 @@ TEST(RenderDefinitions, NeverEndWithDollar)
 	EXPECT_EQ(render_definition(op(NodeKind::Seq, {backslash, dollar}), {}), "\\\\\\x24");
 	EXPECT_EQ(render_definition(op(NodeKind::Seq, {dollar, byte('a')}), {}), "\\$a");
 }
+
+// a+ yymore(); bc yyless(1); or b yyless(2): in pointer form yyless counts
+// from the start of yytext, the text yymore kept included; a %array yytext
+// holds that text apart from the buffer, and n counts from the match after
+// it, giving nothing back beyond that match.
+TEST(ModelArray, YylessAfterYymore)
+{
+	auto spec_with = [](Node second, int keep, bool array) {
+		Spec spec;
+		spec.array = array;
+		spec.rules = {rule(op(NodeKind::Plus, {byte('a')})), rule(std::move(second))};
+		spec.rules[0].action.ops = {{OpKind::More, 0, ""}};
+		spec.rules[1].action.ops = {{OpKind::Less, keep, ""}};
+		spec.rules[1].action.budget = 1;
+		return spec;
+	};
+	Node bc = op(NodeKind::Seq, {byte('b'), byte('c')});
+	EXPECT_EQ(run(spec_with(bc, 1, false), "aabc"), "<1:aa><2:aabc><1:a><2:abc>[0]\n");
+	EXPECT_EQ(run(spec_with(bc, 1, true), "aabc"), "<1:aa><2:aabc>c[0]\n");
+	EXPECT_EQ(run(spec_with(byte('b'), 2, false), "aab"), "<1:aa><2:aab><2:b>[0]\n");
+	EXPECT_EQ(run(spec_with(byte('b'), 2, true), "aab"), "<1:aa><2:aab>[0]\n");
+}

@@ -408,12 +408,12 @@ bool spec_uses_8bit(const Spec &spec)
 
 bool spec_is_sound(const Spec &spec)
 {
-	bool more = false, gives_back = false;
+	bool more = false, puts_back = false;
 	int nconds = static_cast<int>(spec.conds.size());
 	for (const Rule &r : spec.rules) {
 		for (const Op &op : r.action.ops) {
 			more |= op.kind == OpKind::More;
-			gives_back |= op.kind == OpKind::Less || op.kind == OpKind::Unput;
+			puts_back |= op.kind == OpKind::Unput;
 			if (op.kind == OpKind::Begin && (op.arg < 0 || op.arg > nconds))
 				return false;
 		}
@@ -437,10 +437,9 @@ bool spec_is_sound(const Spec &spec)
 		if (Nfa(r.head, spec.defs, 256).matches_empty())
 			return false;
 	}
-	/* A %array yytext holds yymore's text apart from the buffer: yyless
-	 * counts from the current match there, and unput has no room known to
-	 * the action. */
-	if (spec.array && more && gives_back)
+	/* A %array yytext holds yymore's text apart from the buffer: unput
+	 * has no room there known to the action. */
+	if (spec.array && more && puts_back)
 		return false;
 	for (size_t i = 0; i < spec.defs.size(); ++i)
 		if (pattern_size(spec.defs[i].pattern) == 0)
