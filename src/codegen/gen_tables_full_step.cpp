@@ -50,6 +50,7 @@ constexpr int EMPTY_BIAS = 16384;
 
 bool step_table;
 bool biased;      /* some entries carry EMPTY_BIAS */
+bool too_large;   /* the automaton has outgrown 16-bit row starts */
 int row_width;    /* elements per row, padded */
 
 /* The columns the matching loop indexes: classes with the end-of-buffer
@@ -73,6 +74,11 @@ int row_count()
 int accepting_number(int ds)
 {
 	return ds == eob_row() ? num_rules + 1 : dfaacc[ds].dfaacc_state;
+}
+
+int padded_width()
+{
+	return (columns() + UNIT - 1) / UNIT * UNIT;
 }
 
 int units_of_row(int ds)
@@ -115,8 +121,15 @@ bool every_row_noted()
 
 void note_step_row(int ds, const int state[])
 {
-	if (!gentables || !(fulltbl || fullspd) || long_align)
+	if (!gentables || !(fulltbl || fullspd) || long_align || too_large)
 		return;
+	/* The rows of an automaton whose table cannot be written are not
+	 * kept: a large one would need as much memory as its full table. */
+	if (static_cast<long>(ds + 1) * (padded_width() / UNIT) > 32767) {
+		too_large = true;
+		std::vector<std::vector<int>>().swap(class_rows);
+		return;
+	}
 	if (class_rows.size() <= static_cast<size_t>(ds))
 		class_rows.resize(ds + 1);
 	class_rows[ds].assign(state, state + numecs + 1);
@@ -126,9 +139,9 @@ void plan_step_table()
 {
 	step_table = false;
 	if (!gentables || !(fulltbl || fullspd) || reject || direct || long_align ||
-	    !every_row_noted())
+	    too_large || !every_row_noted())
 		return;
-	row_width = (columns() + UNIT - 1) / UNIT * UNIT;
+	row_width = padded_width();
 	step_table = entries_fit_16_bits();
 	biased = false;
 	for (int rule = 1; rule <= num_rules; ++rule)
