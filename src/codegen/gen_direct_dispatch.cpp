@@ -12,10 +12,13 @@
 // Both are computed gotos, a GNU C extension, used only where the
 // compiler has them (__GNUC__) and the user has not defined
 // YY_NO_COMPUTED_GOTOS; __extension__ keeps strict ISO builds with
-// -Wpedantic quiet.  Their tables hold label offsets from
-// yy_direct_rescan rather than label addresses, so that a
-// position-independent scanner needs no relocations for them.  Elsewhere
-// the first jump is left out and the second is a switch on the state.
+// -Wpedantic quiet.  The first jump, taken for every token, goes through
+// a table of label addresses: one load and the jump.  A
+// position-independent scanner pays for that with a relocation for each
+// entry, done once as it is loaded (the table is read-only after that).
+// The second jump, off the hot path, goes through label offsets from
+// yy_direct_rescan and needs no relocations.  Elsewhere the first jump is
+// left out and the second is a switch on the state.
 //
 // Skipping a start state's block is safe because such a block records no
 // back-up point: the default rule, which every start condition has, takes
@@ -59,21 +62,21 @@ void out_first_entry(int ds, int byte)
 {
 	int target = direct_target(ds, byte);
 	if (byte == 0) {
-		out_dec("YY_DIRECT_AT(yy_direct_first_nul_%d)", ds);
+		out_dec("&&yy_direct_first_nul_%d", ds);
 	} else if (target == DIRECT_JAM) {
 		vornfatal(_("a start state without a transition on a byte"));
 	} else {
-		out_dec("YY_DIRECT_AT(yy_direct_%d)", target);
+		out_dec("&&yy_direct_%d", target);
 	}
 }
 
 void gen_first_table()
 {
-	indent_put_dec("__extension__ static const int yy_direct_first[%d][256] =", first_rows());
+	indent_put_dec("__extension__ static const void *const yy_direct_first[%d][256] =", first_rows());
 	indent_up();
 	indent_puts("{");
 	if (first_row_start() > 0)
-		indent_puts("{ 0 }, /* no state */");
+		indent_puts("{ YY_NULLPTR }, /* no state */");
 	for (int row = first_row_start(); row < first_rows(); ++row) {
 		int ds = first_row_state(row);
 		indent_put_dec("{ /* start state %d */", ds);
@@ -178,8 +181,7 @@ void define_label_offsets()
 
 std::string direct_first_goto(const std::string &row)
 {
-	return "__extension__ ({ goto *YY_CAST(const void *, YY_CAST(const char *, &&yy_direct_rescan) + " + row +
-	       "[YY_SC_TO_UI(*yy_cp++)]); });";
+	return "__extension__ ({ goto *" + row + "[YY_SC_TO_UI(*yy_cp++)]; });";
 }
 
 std::string direct_first_row()
@@ -193,10 +195,8 @@ std::string direct_first_row()
 void gen_direct_first_table()
 {
 	outn(computed_gotos);
-	define_label_offsets();
 	set_indent(1);
 	gen_first_table();
-	outn("#undef YY_DIRECT_AT");
 	outn("#endif");
 }
 

@@ -26,7 +26,7 @@ void gen_direct_next_token_break()
 	outn("#if ! defined(YY_BREAK) && defined(__GNUC__) && ! defined(__clang__) && ! defined(YY_NO_COMPUTED_GOTOS)");
 	outn("#define YY_BREAK \\");
 	outn("\t{ \\");
-	outn("\tconst int *yy_direct_row; \\");
+	outn("\tconst void *const *yy_direct_row; \\");
 	outn("\tyy_cp = YY_G(yy_c_buf_p); \\");
 	outn("\t*yy_cp = YY_G(yy_hold_char); \\");
 	outn("\tyy_bp = yy_cp; \\");
