@@ -21,10 +21,10 @@
 //     end-of-buffer state of full tables, or a row of its own at
 //     lastdfa + 1 for fast tables, which have no such state.
 // The rows are padded to a multiple of eight elements.  The table is
-// written only when its entries fit 16 bits (and not with long_align, whose
-// tables are all 32-bit), so that it stays within the size of yy_nxt and
-// that of a large automaton is not doubled; otherwise the scanner keeps the
-// loop over its own tables.
+// written only when its entries fit 16 bits, and not with long_align (whose
+// tables are all 32-bit): it is then about the size of a 16-bit yy_nxt, so
+// it at most doubles the scanner's tables, and an automaton too large for
+// it keeps the loop over its own tables.
 //
 // Only the first match of a token runs through yy_step.  Matching that goes
 // on after a refill or a NUL (at yy_match, from a state the helpers found
