@@ -13,9 +13,8 @@
 // stay those of the loop's top in the skeleton.
 //
 // Only with GNU C's computed gotos, and not where the user defines
-// YY_BREAK (which keeps ending an action as they wrote it), nor with clang,
-// which measured slower with it (the scanner keeps "break;" there), nor
-// with yymore, whose bookkeeping the loop's top also does.
+// YY_BREAK (which keeps ending an action as they wrote it), nor with
+// yymore, whose bookkeeping the loop's top also does.
 #include "gen_direct.h"
 
 void gen_direct_next_token_break()
@@ -23,7 +22,7 @@ void gen_direct_next_token_break()
 	if (yymore_used)
 		return;
 	outn("/* See note [next token after an action] in the generator. */");
-	outn("#if ! defined(YY_BREAK) && defined(__GNUC__) && ! defined(__clang__) && ! defined(YY_NO_COMPUTED_GOTOS)");
+	outn("#if ! defined(YY_BREAK) && defined(__GNUC__) && ! defined(YY_NO_COMPUTED_GOTOS)");
 	outn("#define YY_BREAK \\");
 	outn("\t{ \\");
 	outn("\tconst void *const *yy_direct_row; \\");
