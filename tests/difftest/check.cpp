@@ -28,11 +28,11 @@ public:
 	Expectations(const Spec &spec, const std::vector<TestInput> &inputs)
 		: spec_(spec), inputs_(inputs) { }
 
-	const std::optional<std::string> &get(int csize, size_t input)
+	const std::optional<std::string> &get(int csize, bool class_scanner, size_t input)
 	{
-		auto &per_input = cache_[csize];
+		auto &per_input = cache_[{csize, class_scanner}];
 		if (per_input.empty()) {
-			Model model(spec_, csize);
+			Model model(spec_, csize, class_scanner);
 			for (const TestInput &in : inputs_)
 				per_input.push_back(model.run(in.text));
 		}
@@ -42,7 +42,7 @@ public:
 private:
 	const Spec &spec_;
 	const std::vector<TestInput> &inputs_;
-	std::map<int, std::vector<std::optional<std::string>>> cache_;
+	std::map<std::pair<int, bool>, std::vector<std::optional<std::string>>> cache_;
 };
 
 std::optional<Failure> compare(const Cell &cell, int input, const ProcessResult &r,
@@ -143,7 +143,8 @@ CheckResult check_spec(const Toolchain &tc, const Spec &spec, const std::vector<
 				b.what == Build::CompileFailed ? "compile failed" : "vorn failed", b.log});
 		} else {
 			for (size_t i = 0; i < inputs.size(); ++i) {
-				const std::optional<std::string> &want = expect.get(cell.mode->csize, i);
+				const std::optional<std::string> &want =
+					expect.get(cell.mode->csize, cell.variant->cxx_class, i);
 				if (!want) {
 					++res.tally.skipped;
 					continue;

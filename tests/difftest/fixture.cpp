@@ -47,7 +47,8 @@ std::string fixture_text(const Case &c)
 	s += "=== driver\nnone\n";
 	s += "=== spec\n" + render_spec(c.spec, c.input.config);
 	s += "=== input-printf\n" + printf_format(c.input.text) + "\n";
-	std::optional<std::string> out = Model(c.spec, c.cell.mode->csize).run(c.input.text);
+	std::optional<std::string> out =
+		Model(c.spec, c.cell.mode->csize, c.cell.variant->cxx_class).run(c.input.text);
 	s += "=== output\n" + out.value_or("(the model gives no output)\n");
 	return s;
 }

@@ -92,11 +92,12 @@ struct Model::Compiled {
 	};
 
 	const Spec &spec;
+	bool text_is_array;
 	std::vector<CompiledRule> rules;
 	std::vector<std::pair<const Action *, int>> eof_action; /* per condition */
 	std::vector<int> budgets;
 
-	Compiled(const Spec &s, int csize);
+	Compiled(const Spec &s, int csize, bool class_scanner);
 	std::vector<Candidate> candidates(const Scan &s) const;
 	size_t text_end(const Candidate &c, const Scan &s) const;
 	Outcome act(Scan &s, const Action &a, int id, const std::string &yytext, size_t ms) const;
@@ -106,7 +107,8 @@ struct Model::Compiled {
 	int end_of_file(Scan &s) const;
 };
 
-Model::Compiled::Compiled(const Spec &s, int csize) : spec(s)
+Model::Compiled::Compiled(const Spec &s, int csize, bool class_scanner)
+	: spec(s), text_is_array(s.array && !class_scanner)
 {
 	int nconds = static_cast<int>(spec.conds.size()) + 1;
 	eof_action.assign(nconds, {nullptr, 0});
@@ -244,7 +246,7 @@ bool Model::Compiled::apply(Scan &s, const Op &op, int id, const std::string &yy
 			/* A %array yytext begins with the text kept by yymore, which is
 			 * not in the buffer: n counts from the match after it, and
 			 * gives nothing back beyond that match. */
-			size_t from = spec.array ? s.match_start : ms;
+			size_t from = text_is_array ? s.match_start : ms;
 			size_t keep = std::min(static_cast<size_t>(op.arg), s.pos - from);
 			s.lineno -= newlines(yytext, from - ms + keep, yyleng);
 			s.pos = from + keep;
@@ -347,7 +349,8 @@ int Model::Compiled::yylex(Scan &s) const
 	}
 }
 
-Model::Model(const Spec &spec, int csize) : c_(std::make_unique<Compiled>(spec, csize)) { }
+Model::Model(const Spec &spec, int csize, bool class_scanner)
+	: c_(std::make_unique<Compiled>(spec, csize, class_scanner)) { }
 
 Model::~Model() = default;
 

@@ -40,7 +40,9 @@ bool has_variable_trailing_context(const Spec &spec);
 
 class Model {
 public:
-	Model(const Spec &spec, int csize);
+	/* class_scanner: the C++ class, whose yytext is a pointer whatever
+	 * %array says. */
+	Model(const Spec &spec, int csize, bool class_scanner = false);
 	~Model();
 
 	/* The driver's whole output for one input; empty when the run would

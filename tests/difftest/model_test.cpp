@@ -109,7 +109,7 @@ TEST(RenderDefinitions, NeverEndWithDollar)
 // a+ yymore(); bc yyless(1); or b yyless(2): in pointer form yyless counts
 // from the start of yytext, the text yymore kept included; a %array yytext
 // holds that text apart from the buffer, and n counts from the match after
-// it, giving nothing back beyond that match.
+// it, giving nothing back beyond that match; not in the C++ class.
 TEST(ModelArray, YylessAfterYymore)
 {
 	auto spec_with = [](Node second, int keep, bool array) {
@@ -126,4 +126,6 @@ TEST(ModelArray, YylessAfterYymore)
 	EXPECT_EQ(run(spec_with(bc, 1, true), "aabc"), "<1:aa><2:aabc>c[0]\n");
 	EXPECT_EQ(run(spec_with(byte('b'), 2, false), "aab"), "<1:aa><2:aab><2:b>[0]\n");
 	EXPECT_EQ(run(spec_with(byte('b'), 2, true), "aab"), "<1:aa><2:aab>[0]\n");
+	/* The C++ class keeps yytext a pointer whatever %array says. */
+	EXPECT_EQ(Model(spec_with(bc, 1, true), 256, true).run("aabc"), "<1:aa><2:aabc><1:a><2:abc>[0]\n");
 }
