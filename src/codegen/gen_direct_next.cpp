@@ -14,12 +14,15 @@
 //
 // Only with GNU C's computed gotos, and not where the user defines
 // YY_BREAK (which keeps ending an action as they wrote it), nor with
-// yymore, whose bookkeeping the loop's top also does.
+// yymore, whose bookkeeping the loop's top also does, nor in the compact
+// code of big specifications: thousands of actions, each with a computed
+// goto of its own, multiply the compile time (clang -O1 on 1,500 keywords
+// took four times gcc's).
 #include "gen_direct.h"
 
 void gen_direct_next_token_break()
 {
-	if (yymore_used)
+	if (yymore_used || direct_compact())
 		return;
 	outn("/* See note [next token after an action] in the generator. */");
 	outn("#if ! defined(YY_BREAK) && defined(__GNUC__) && ! defined(YY_NO_COMPUTED_GOTOS)");
@@ -32,8 +35,6 @@ void gen_direct_next_token_break()
 	if (bol_needed)
 		outn("\tyy_frame_buffer = YY_G(yy_loaded_buffer); \\");
 	out_str("\tyy_direct_row = yy_direct_first[%s]; \\\n", direct_first_row().c_str());
-	if (direct_compact())
-		outn("\tyy_current_state = 0; \\");
 	out_str("\t%s \\\n", direct_first_goto("yy_direct_row").c_str());
 	outn("\t}");
 	outn("#endif");

@@ -64,6 +64,8 @@ san="-g -fsanitize=address,undefined -fno-sanitize-recover=all"
 for part in yy_direct_family_ yy_direct_chain_byte yy_direct_lookup; do
 	grep -q "$part" direct.c || fail "--direct: the code has no $part"
 done
+# A first jump at the end of every action would multiply the compile time.
+! grep -q "next token after an action" direct.c || fail "--direct: the small code ends its actions with a jump"
 $CC -O0 -I"$lib" -o table table.c 2>err.txt || fail "table: cc failed: $(head err.txt)"
 $CC -O0 -Wall -Wextra -Werror -I"$lib" $san -o direct direct.c 2>err.txt || fail "--direct: cc failed: $(head err.txt)"
 $CC -O0 -Wall -Wextra -Werror -I"$lib" $san -DYY_BUF_SIZE=16 -o direct16 direct.c 2>err.txt ||
